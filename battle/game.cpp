@@ -1,0 +1,15 @@
+// The run from set-up to the battle's end.
+#include "battle/game.h"
+
+#include "battle/battle_state.h"
+#include "battle/turn_loop.h"
+#include "prologue/prologue.h"
+
+int playGame(Console& console) {
+    BattleState state;
+    setUpBattleState(state);
+    runPrologue(console);
+    runBattle(console, state);
+    flushOutput(console);
+    return inputEnded(console) ? inputEndedStatus : battleEndedStatus;
+}

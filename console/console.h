@@ -1,0 +1,80 @@
+// The game's console: pending input, buffered output and the rolls, with the operations every
+// screen is built from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+// Where input bytes come from: fills `into` with up to `capacity` bytes and returns how many; 0
+// means the input has ended.
+struct InputSource {
+    std::size_t (*read)(void* context, char* into, std::size_t capacity) = nullptr;
+    void* context = nullptr;
+};
+
+// Where output bytes go; a sink takes every byte it is given or drops what it cannot write.
+struct OutputSink {
+    void (*write)(void* context, const char* bytes, std::size_t length) = nullptr;
+    void* context = nullptr;
+};
+
+// The source of the random rolls: the generator's next raw value.
+struct RollSource {
+    std::uint32_t (*next)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// Input taken from the source and not yet handed out. Lines are kept whole: a wait discards the
+// rest of the line it has started reading, never a later line.
+struct LineInput {
+    InputSource source;
+    char pending[4096];
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool lineStarted = false;  // a read has looked at the line that the next pending byte is on
+    bool sourceEnded = false;  // the source has nothing more to give
+    bool ended = false;        // a wait found no more input: the run is over
+};
+
+// The texts of the screen being built, written out in one piece when the next wait begins.
+struct ScreenOutput {
+    OutputSink sink;
+    std::string_view clearSequence = "\f";  // what a clear writes; the platform picks it
+    char buffer[8192];
+    std::size_t length = 0;
+};
+
+struct Console {
+    LineInput input;
+    ScreenOutput output;
+    RollSource rolls;
+};
+
+// Writes a text with each "%d" replaced, in order, by the next value in signed decimal.
+void showText(Console& console, std::string_view text,
+              std::initializer_list<std::int32_t> values = {});
+
+// Blanks the screen and puts the cursor at the top-left.
+void clearScreen(Console& console);
+
+// Discards the rest of the line already started, then waits for a line and consumes its first
+// character; the rest of that line stays pending.
+void waitForEnter(Console& console);
+
+// Reads a decimal integer with an optional sign after any white space, as the menu does. Gives no
+// number when no digit follows, or when the number does not fit in 32 bits; the character that
+// stopped the read stays pending.
+std::optional<std::int32_t> readNumber(Console& console);
+
+// The generator's next value reduced modulo n (n > 0): a number from 0 to n - 1.
+int roll(Console& console, int n);
+
+// Whether a wait has found the input at its end. From then on the console writes nothing and every
+// wait returns at once, so the run can wind down and end.
+bool inputEnded(const Console& console);
+
+// Writes out what the screen being built holds.
+void flushOutput(Console& console);

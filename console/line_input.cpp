@@ -1,0 +1,87 @@
+// Reading the player's input: the wait for Enter and the number typed at the menu.
+#include <climits>
+
+#include "console/console.h"
+
+namespace {
+
+// The next pending byte, fetching more from the source when none is left; -1 once the source has
+// nothing more.
+int peekByte(LineInput& input) {
+    if (input.start == input.end) {
+        if (input.sourceEnded) return -1;
+        input.start = 0;
+        input.end = input.source.read(input.source.context, input.pending, sizeof input.pending);
+        if (input.end == 0) {
+            input.sourceEnded = true;
+            return -1;
+        }
+    }
+    input.lineStarted = true;
+    return static_cast<unsigned char>(input.pending[input.start]);
+}
+
+// Hands out the byte that peekByte showed; a line break means the next byte starts a fresh line.
+void consumeByte(LineInput& input) {
+    input.lineStarted = input.pending[input.start] != '\n';
+    ++input.start;
+}
+
+bool isWhiteSpace(int byte) {
+    return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+           byte == '\r';
+}
+
+bool isDigit(int byte) { return byte >= '0' && byte <= '9'; }
+
+}  // namespace
+
+bool inputEnded(const Console& console) { return console.input.ended; }
+
+void waitForEnter(Console& console) {
+    flushOutput(console);
+    LineInput& input = console.input;
+    if (input.ended) return;
+    // The rest of a line that an earlier read started, such as the line break after the number
+    // typed at the menu, never counts as this wait's Enter.
+    while (input.lineStarted && peekByte(input) >= 0) consumeByte(input);
+    if (peekByte(input) < 0) {
+        input.ended = true;
+        return;
+    }
+    consumeByte(input);
+}
+
+std::optional<std::int32_t> readNumber(Console& console) {
+    flushOutput(console);
+    LineInput& input = console.input;
+    if (input.ended) return std::nullopt;
+    int byte = peekByte(input);
+    while (isWhiteSpace(byte)) {
+        consumeByte(input);
+        byte = peekByte(input);
+    }
+    bool negative = false;
+    if (byte == '+' || byte == '-') {
+        negative = byte == '-';
+        consumeByte(input);
+        byte = peekByte(input);
+    }
+    if (!isDigit(byte)) {
+        // Running out of input before any digit ends the run; a number on the last line does not.
+        if (byte < 0) input.ended = true;
+        return std::nullopt;
+    }
+
+    // The magnitude stops growing once it is past every 32-bit value, however many digits follow.
+    constexpr std::int64_t tooLarge = std::int64_t{INT32_MAX} + 2;
+    std::int64_t magnitude = 0;
+    while (isDigit(byte)) {
+        if (magnitude < tooLarge) magnitude = magnitude * 10 + (byte - '0');
+        consumeByte(input);
+        byte = peekByte(input);
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}

@@ -1,0 +1,55 @@
+// Building a screen's texts in a buffer and writing them out in one piece at each wait.
+#include <charconv>
+#include <cstring>
+
+#include "console/console.h"
+
+namespace {
+
+// Appends bytes to the screen being built. A text is never split between two writes: when it does
+// not fit, what is buffered goes out first.
+void appendBytes(ScreenOutput& output, std::string_view bytes) {
+    if (bytes.size() > sizeof output.buffer - output.length) {
+        if (output.length > 0) output.sink.write(output.sink.context, output.buffer, output.length);
+        output.length = 0;
+        if (bytes.size() > sizeof output.buffer) {
+            output.sink.write(output.sink.context, bytes.data(), bytes.size());
+            return;
+        }
+    }
+    std::memcpy(output.buffer + output.length, bytes.data(), bytes.size());
+    output.length += bytes.size();
+}
+
+void appendNumber(ScreenOutput& output, std::int32_t value) {
+    char digits[12];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    appendBytes(output, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+}  // namespace
+
+void showText(Console& console, std::string_view text, std::initializer_list<std::int32_t> values) {
+    if (inputEnded(console)) return;
+    const std::int32_t* value = values.begin();
+    for (;;) {
+        const std::size_t placeholder = text.find("%d");
+        if (placeholder == std::string_view::npos || value == values.end()) break;
+        appendBytes(console.output, text.substr(0, placeholder));
+        appendNumber(console.output, *value++);
+        text.remove_prefix(placeholder + 2);
+    }
+    appendBytes(console.output, text);
+}
+
+void clearScreen(Console& console) {
+    if (inputEnded(console)) return;
+    appendBytes(console.output, console.output.clearSequence);
+}
+
+void flushOutput(Console& console) {
+    ScreenOutput& output = console.output;
+    if (output.length == 0) return;
+    output.sink.write(output.sink.context, output.buffer, output.length);
+    output.length = 0;
+}

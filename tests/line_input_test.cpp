@@ -1,0 +1,93 @@
+// Reading input: which line ends which wait, what the menu reads, and what stays pending.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scripted_game.h"
+
+namespace {
+
+// Runs waits on the script and tells what each gave: "W" for a wait for Enter, the number or
+// "none" for a menu read, each followed by "|end" once input has ended.
+std::string runWaits(ScriptedGame& game, std::string_view waits) {
+    std::string trace;
+    for (const char wait : waits) {
+        if (!trace.empty()) trace += ' ';
+        if (wait == 'W') {
+            waitForEnter(game.console);
+            trace += 'W';
+        } else {
+            const std::optional<std::int32_t> number = readNumber(game.console);
+            trace += number ? std::to_string(*number) : "none";
+        }
+        if (inputEnded(game.console)) trace += "|end";
+    }
+    return trace;
+}
+
+struct InputCase {
+    const char* name;
+    std::string input;
+    const char* waits;  // W: wait for Enter, N: read a number
+    const char* expected;
+};
+
+// Names the case in test reports instead of dumping its bytes.
+void PrintTo(const InputCase& testCase, std::ostream* out) { *out << testCase.name; }
+
+const InputCase inputCases[] = {
+    {"SpaceThenNumber", " 3\n", "N", "3"},
+    {"LettersAfterNumberDiscardedByNextWait", "2ab\n\n7\n", "NWN", "2 W 7"},
+    {"LettersFailAndStayPending", "abc\n", "NN", "none none"},
+    {"LettersDiscardedByWaitAfterFailedRead", "abc\n\n4\n", "NWN", "none W 4"},
+    {"EmptyLinesKeepMenuWaiting", "\n\n\n6\n", "N", "6"},
+    {"LetterAndDigitAtLastPauseSelectAtOnce", "a2\n", "WN", "W 2"},
+    {"ThreeLettersEndOneWaitOnly", "xyz\n\n", "WW", "W W"},
+    {"RestOfLineNeverCountsAsEnter", "xyz\n", "WW", "W W|end"},
+    {"LineBreakAfterNumberNeverCountsAsEnter", "3\n", "NW", "3 W|end"},
+    {"LinesTypedAheadEndLaterWaits", "\n\n\n", "WWW", "W W W"},
+    {"CarriageReturnLineFeed", "3\r\n\r\n 4\r\n\r\n", "NWNW", "3 W 4 W"},
+    {"CarriageReturnIsWhiteSpace", "\r 5\r\n", "N", "5"},
+    {"LastLineWithoutLineBreakIsALine", "x", "WW", "W W|end"},
+    {"NumberOnLastLineWithoutLineBreak", "5", "NW", "5 W|end"},
+    {"EndOfInputAtWait", "", "W", "W|end"},
+    {"EndOfInputAtMenu", "\n  \n", "N", "none|end"},
+    {"SignWithoutDigitsAtEnd", "-", "N", "none|end"},
+    {"WaitsAfterEndReturnAtOnce", "", "WNW", "W|end none|end W|end"},
+    {"PlusSign", "+3\n", "N", "3"},
+    {"MinusZero", "-0\n", "N", "0"},
+    {"LeadingZeros", "0003\n", "N", "3"},
+    {"DecimalPointStopsNumber", "3.5\n\n1\n", "NWN", "3 W 1"},
+    {"FullWidthDigitIsNoNumber", "３\n", "N", "none"},
+    {"SignThenLetter", "-a\n\n2\n", "NWN", "none W 2"},
+    {"LargestSelection", "2147483647\n", "N", "2147483647"},
+    {"SmallestSelection", "-2147483648\n", "N", "-2147483648"},
+    {"JustTooLarge", "2147483648\n\n1\n", "NWN", "none W 1"},
+    {"JustTooSmall", "-2147483649\n", "N", "none"},
+    {"HugeNumber", "99999999999\n", "N", "none"},
+    {"HugeNegativeNumber", "-99999999999\n", "N", "none"},
+    {"NulBytes", std::string("\0x\n\n8\n", 6), "NWN", "none W 8"},
+    {"InvalidUtf8", "\xff\xfe\x80\n\n9\n", "NWN", "none W 9"},
+    {"MegabyteLineAtWait", std::string(1 << 20, 'z') + "\n\n9\n", "WWN", "W W 9"},
+    {"MegabyteOfDigits", std::string(1 << 20, '9') + "\n\n1\n", "NWN", "none W 1"},
+    {"MegabyteOfSpaces", std::string(1 << 20, ' ') + "3\n", "N", "3"},
+};
+
+// Each script is read in chunks of several sizes: one byte at a time, a few, and a pipe's worth.
+class LineInputTest : public testing::TestWithParam<std::tuple<InputCase, std::size_t>> {};
+
+TEST_P(LineInputTest, WaitsTakeTheLinesTheyShould) {
+    const auto& [inputCase, chunkSize] = GetParam();
+    ScriptedGame game(inputCase.input, {}, chunkSize);
+    EXPECT_EQ(runWaits(game, inputCase.waits), inputCase.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineInputTest,
+                         testing::Combine(testing::ValuesIn(inputCases),
+                                          testing::Values(1, 3, 4096)),
+                         [](const testing::TestParamInfo<LineInputTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_ReadsOf" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The story before the battle, and the whole run from the first screen to its exit status.
+#include <gtest/gtest.h>
+
+#include "battle/game.h"
+#include "expected_screens.h"
+#include "prologue/prologue.h"
+#include "scripted_game.h"
+
+namespace {
+
+TEST(Prologue, ShowsTheTenScreensAndOpensTheBattleOnTheLast) {
+    ScriptedGame game(std::string(11, '\n'));
+    EXPECT_EQ(playGame(game.console), inputEndedStatus);
+    EXPECT_EQ(game.written(), expected::prologueAndOpening("\f"));
+}
+
+TEST(Prologue, ALineOfSeveralCharactersAdvancesOneScreenOnly) {
+    ScriptedGame game("xyz\nxyz\n");
+    runPrologue(game.console);
+    const std::vector<std::string> screens = game.screens();
+    ASSERT_EQ(screens.size(), 3u);
+    EXPECT_EQ(screens[0], expected::storyScreens[0]);
+    EXPECT_EQ(screens[1], expected::storyScreens[1]);
+    EXPECT_EQ(screens[2], expected::storyScreens[2]);
+    EXPECT_TRUE(inputEnded(game.console));
+}
+
+TEST(Game, PlayedToItsEndExitsWithZero) {
+    std::string script(11, '\n');
+    for (int turn = 0; turn < 3; ++turn) script += "1\n\n\n\n";
+    ScriptedGame game(script, {49, 0, 49, 0, 49, 0});
+    EXPECT_EQ(playGame(game.console), battleEndedStatus);
+    EXPECT_EQ(game.screens().back(), "win\n");
+}
+
+TEST(Game, EndOfInputDuringATurnExitsWithOneAndWritesNothingAfterTheWait) {
+    std::string script(11, '\n');
+    script += "1\n";
+    ScriptedGame game(script, {49, 49, 49});
+    EXPECT_EQ(playGame(game.console), inputEndedStatus);
+    EXPECT_EQ(game.screens().back(),
+              "case1\n1" + expected::status(100, 100, 100) + "\n" + expected::pausePrompt);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The scripted console used by the game's tests.
+#include "scripted_game.h"
+
+ScriptedGame::ScriptedGame(std::string_view inputBytes, std::vector<std::uint32_t> rollValues,
+                           std::size_t chunkSize)
+    : inputBytes(inputBytes), rollValues(std::move(rollValues)) {
+    input.bytes = this->inputBytes;
+    input.chunkSize = chunkSize;
+    rolls.values = this->rollValues;
+    console.input.source = memoryInputSource(input);
+    console.rolls = scriptedRollSource(rolls);
+    console.output.sink.context = this;
+    console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
+        ScriptedGame& game = *static_cast<ScriptedGame*>(context);
+        game.output.append(bytes, length);
+        ++game.writeCount;
+    };
+}
+
+const std::string& ScriptedGame::written() {
+    flushOutput(console);
+    return output;
+}
+
+std::vector<std::string> ScriptedGame::screens() {
+    std::vector<std::string> result(1);
+    for (const char byte : written()) {
+        if (byte == '\f') {
+            result.emplace_back();
+        } else {
+            result.back() += byte;
+        }
+    }
+    return result;
+}
