@@ -1,0 +1,24 @@
+// Running the built game as a separate program with a script piped to its input.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+struct ProgramRun {
+    std::string output;
+    int exitStatus = -1;  // -1 when the game did not exit by itself in time
+    std::chrono::steady_clock::duration took{};
+};
+
+// How long a run may take before the game is taken to hang and is killed.
+inline constexpr std::chrono::seconds runLimit{20};
+
+// Runs the game beside this test program with `script` as its standard input, collecting its
+// standard output until it exits.
+ProgramRun runGame(const std::string& script);
+
+// A text as the game writes it to a pipe on this platform, from its UTF-8 form.
+std::string asRedirectedText(const std::string& utf8);
+
+// The path of the game beside this test program.
+std::string gamePath();
