@@ -20,6 +20,7 @@ ProgramRun runGame(const std::string& script) {
     const std::string path = gamePath();
     const pid_t child = fork();
     if (child == 0) {
+        signal(SIGPIPE, SIG_DFL);  // the parent ignores it; the game must get the default
         dup2(toGame[0], STDIN_FILENO);
         dup2(fromGame[1], STDOUT_FILENO);
         close(toGame[0]);

@@ -1,0 +1,56 @@
+// Plays a whole game, prologue to end, from arbitrary bytes: the first byte says how many of the
+// bytes after it are rolls, and the rest is the input stream. Any crash, sanitizer finding, or
+// transcript that breaks the game's rules is a finding.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "battle/game.h"
+#include "console/memory_console.h"
+#include "transcript_check.h"
+
+namespace {
+
+struct Recorder {
+    std::string output;
+    std::size_t writes = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::size_t rollCount = size == 0 ? 0 : std::min<std::size_t>(data[0], size - 1);
+    std::uint32_t rollValues[255];
+    for (std::size_t index = 0; index < rollCount; ++index) rollValues[index] = data[1 + index];
+    const std::size_t inputStart = size == 0 ? 0 : 1 + rollCount;
+
+    MemoryInput input;
+    input.bytes =
+        std::string_view(reinterpret_cast<const char*>(data) + inputStart, size - inputStart);
+    ScriptedRolls rolls;
+    rolls.values = std::span<const std::uint32_t>(rollValues, rollCount);
+    Recorder recorder;
+
+    Console console;
+    console.input.source = memoryInputSource(input);
+    console.rolls = scriptedRollSource(rolls);
+    console.output.sink.context = &recorder;
+    console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
+        Recorder& to = *static_cast<Recorder*>(context);
+        to.output.append(bytes, length);
+        ++to.writes;
+    };
+
+    const int status = playGame(console);
+
+    // Every wait but the last takes at least one byte of input, and writes at most once.
+    std::string problem;
+    if (recorder.writes > input.bytes.size() + 2) problem = "more waits than the input can end";
+    if (problem.empty()) problem = checkTranscript(recorder.output, status);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "the game broke a rule: %s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}
