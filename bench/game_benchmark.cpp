@@ -1,0 +1,111 @@
+// The cost of the game's screens, played through the in-memory console: a whole game (the
+// prologue and a fixed battle to its end) and a single attack turn. Reports the time per screen
+// and the heap allocations per game, which the game's path keeps at zero.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "battle/combat.h"
+#include "battle/game.h"
+#include "console/memory_console.h"
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+// Counts the screens the game writes: one write for each wait.
+struct CountingSink {
+    std::size_t writes = 0;
+};
+
+OutputSink countingSink(CountingSink& counter) {
+    OutputSink sink;
+    sink.context = &counter;
+    sink.write = [](void* context, const char*, std::size_t) {
+        ++static_cast<CountingSink*>(context)->writes;
+    };
+    return sink;
+}
+
+// The prologue's ten screens and the opening, then three attacks of 49 that win the battle.
+const std::string wholeGameScript = std::string(11, '\n') + "1\n\n\n\n1\n\n\n\n1\n\n\n\n";
+const std::uint32_t wholeGameRolls[] = {49, 5, 49, 5, 49, 5};
+
+void reportScreens(benchmark::State& state, std::size_t screens, std::size_t allocated) {
+    state.counters["time_per_screen"] = benchmark::Counter(
+        static_cast<double>(screens), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["screens"] =
+        benchmark::Counter(static_cast<double>(screens), benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+}
+
+void wholeGame(benchmark::State& state) {
+    std::size_t screens = 0;
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        MemoryInput input;
+        input.bytes = wholeGameScript;
+        ScriptedRolls rolls;
+        rolls.values = wholeGameRolls;
+        CountingSink counter;
+        Console console;
+        console.input.source = memoryInputSource(input);
+        console.rolls = scriptedRollSource(rolls);
+        console.output.sink = countingSink(counter);
+
+        const std::size_t before = allocations.load(std::memory_order_relaxed);
+        benchmark::DoNotOptimize(playGame(console));
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        screens += counter.writes;
+    }
+    reportScreens(state, screens, allocated);
+}
+BENCHMARK(wholeGame);
+
+void attackTurn(benchmark::State& state) {
+    static const std::uint32_t turnRolls[] = {10, 7};
+    std::size_t screens = 0;
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        MemoryInput input;
+        input.bytes = "\n\n\n";
+        ScriptedRolls rolls;
+        rolls.values = turnRolls;
+        CountingSink counter;
+        Console console;
+        console.input.source = memoryInputSource(input);
+        console.rolls = scriptedRollSource(rolls);
+        console.output.sink = countingSink(counter);
+        BattleState battle;
+        setUpBattleState(battle);
+        battle.maxHp = battle.playerHp;
+        battle.maxMp = battle.playerMp;
+
+        const std::size_t before = allocations.load(std::memory_order_relaxed);
+        benchmark::DoNotOptimize(attack(console, battle, 1));
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        screens += counter.writes;
+    }
+    reportScreens(state, screens, allocated);
+}
+BENCHMARK(attackTurn);
+
+}  // namespace
+
+// Every allocation in this program passes through here and is counted.
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    std::abort();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+BENCHMARK_MAIN();
