@@ -16,19 +16,26 @@ namespace {
 
 std::atomic<std::size_t> allocations{0};
 
-// Counts the screens the game writes: one write for each wait.
-struct CountingSink {
-    std::size_t writes = 0;
-};
+// A console playing a fixed script and fixed rolls, counting the screens it writes: one write
+// for each wait.
+struct BenchmarkConsole {
+    BenchmarkConsole(std::string_view script, std::span<const std::uint32_t> rollValues) {
+        input.bytes = script;
+        rolls.values = rollValues;
+        connectMemoryConsole(console, input, rolls);
+        console.output.sink.context = &writes;
+        console.output.sink.write = [](void* context, const char*, std::size_t) {
+            ++*static_cast<std::size_t*>(context);
+        };
+    }
+    BenchmarkConsole(const BenchmarkConsole&) = delete;
+    BenchmarkConsole& operator=(const BenchmarkConsole&) = delete;
 
-OutputSink countingSink(CountingSink& counter) {
-    OutputSink sink;
-    sink.context = &counter;
-    sink.write = [](void* context, const char*, std::size_t) {
-        ++static_cast<CountingSink*>(context)->writes;
-    };
-    return sink;
-}
+    MemoryInput input;
+    ScriptedRolls rolls;
+    std::size_t writes = 0;
+    Console console;
+};
 
 // The prologue's ten screens and the opening, then three attacks of 49 that win the battle.
 const std::string wholeGameScript = std::string(11, '\n') + "1\n\n\n\n1\n\n\n\n1\n\n\n\n";
@@ -47,20 +54,11 @@ void wholeGame(benchmark::State& state) {
     std::size_t screens = 0;
     std::size_t allocated = 0;
     for (auto _ : state) {
-        MemoryInput input;
-        input.bytes = wholeGameScript;
-        ScriptedRolls rolls;
-        rolls.values = wholeGameRolls;
-        CountingSink counter;
-        Console console;
-        console.input.source = memoryInputSource(input);
-        console.rolls = scriptedRollSource(rolls);
-        console.output.sink = countingSink(counter);
-
+        BenchmarkConsole played(wholeGameScript, wholeGameRolls);
         const std::size_t before = allocations.load(std::memory_order_relaxed);
-        benchmark::DoNotOptimize(playGame(console));
+        benchmark::DoNotOptimize(playGame(played.console));
         allocated += allocations.load(std::memory_order_relaxed) - before;
-        screens += counter.writes;
+        screens += played.writes;
     }
     reportScreens(state, screens, allocated);
 }
@@ -71,24 +69,16 @@ void attackTurn(benchmark::State& state) {
     std::size_t screens = 0;
     std::size_t allocated = 0;
     for (auto _ : state) {
-        MemoryInput input;
-        input.bytes = "\n\n\n";
-        ScriptedRolls rolls;
-        rolls.values = turnRolls;
-        CountingSink counter;
-        Console console;
-        console.input.source = memoryInputSource(input);
-        console.rolls = scriptedRollSource(rolls);
-        console.output.sink = countingSink(counter);
+        BenchmarkConsole played("\n\n\n", turnRolls);
         BattleState battle;
         setUpBattleState(battle);
         battle.maxHp = battle.playerHp;
         battle.maxMp = battle.playerMp;
 
         const std::size_t before = allocations.load(std::memory_order_relaxed);
-        benchmark::DoNotOptimize(attack(console, battle, 1));
+        benchmark::DoNotOptimize(attack(played.console, battle, 1));
         allocated += allocations.load(std::memory_order_relaxed) - before;
-        screens += counter.writes;
+        screens += played.writes;
     }
     reportScreens(state, screens, allocated);
 }

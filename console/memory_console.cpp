@@ -1,11 +1,11 @@
-// The in-memory input, scripted rolls and discarding output behind games played without a terminal.
+// The in-memory input and scripted rolls behind games played without a terminal.
 #include "console/memory_console.h"
 
 #include <algorithm>
 #include <cstring>
 
-InputSource memoryInputSource(MemoryInput& input) {
-    InputSource source;
+void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& rolls) {
+    InputSource& source = console.input.source;
     source.read = [](void* context, char* into, std::size_t capacity) -> std::size_t {
         MemoryInput& memory = *static_cast<MemoryInput*>(context);
         const std::size_t count =
@@ -15,22 +15,11 @@ InputSource memoryInputSource(MemoryInput& input) {
         return count;
     };
     source.context = &input;
-    return source;
-}
 
-RollSource scriptedRollSource(ScriptedRolls& rolls) {
-    RollSource source;
-    source.next = [](void* context) -> std::uint32_t {
+    console.rolls.next = [](void* context) -> std::uint32_t {
         ScriptedRolls& script = *static_cast<ScriptedRolls*>(context);
         const std::size_t index = script.used++;
         return index < script.values.size() ? script.values[index] : 0;
     };
-    source.context = &rolls;
-    return source;
-}
-
-OutputSink discardingSink() {
-    OutputSink sink;
-    sink.write = [](void*, const char*, std::size_t) {};
-    return sink;
+    console.rolls.context = &rolls;
 }

@@ -21,8 +21,5 @@ struct ScriptedRolls {
     std::size_t used = 0;
 };
 
-InputSource memoryInputSource(MemoryInput& input);
-RollSource scriptedRollSource(ScriptedRolls& rolls);
-
-// A sink that drops everything written to it.
-OutputSink discardingSink();
+// Feeds the console's input from `input` and its rolls from `rolls`; both must outlive its use.
+void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& rolls);

@@ -7,8 +7,7 @@ ScriptedGame::ScriptedGame(std::string_view inputBytes, std::vector<std::uint32_
     input.bytes = this->inputBytes;
     input.chunkSize = chunkSize;
     rolls.values = this->rollValues;
-    console.input.source = memoryInputSource(input);
-    console.rolls = scriptedRollSource(rolls);
+    connectMemoryConsole(console, input, rolls);
     console.output.sink.context = this;
     console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
         ScriptedGame& game = *static_cast<ScriptedGame*>(context);

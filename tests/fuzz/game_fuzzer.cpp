@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Recorder recorder;
 
     Console console;
-    console.input.source = memoryInputSource(input);
-    console.rolls = scriptedRollSource(rolls);
+    connectMemoryConsole(console, input, rolls);
     console.output.sink.context = &recorder;
     console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
         Recorder& to = *static_cast<Recorder*>(context);
