@@ -6,45 +6,18 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "program_run.h"
+#include "program_run_posix.h"
 
 namespace {
 
-struct Ending {
-    int exitStatus = -1;  // -1 when it did not exit normally
-    int signal = 0;       // the signal that ended it, if any
-    bool hung = false;
-    std::chrono::steady_clock::duration took{};
-};
-
-// Waits for the game to end by itself, killing it when it takes too long.
-Ending waitForEnd(pid_t child) {
-    const auto start = std::chrono::steady_clock::now();
-    Ending ending;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - start > runLimit) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            ending.hung = true;
-            return ending;
-        }
-        usleep(1000);
-    }
-    ending.took = std::chrono::steady_clock::now() - start;
-    if (WIFEXITED(status)) ending.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
-    return ending;
-}
-
 // Starts the game with the given file actions on its standard streams and SIGPIPE at its default.
-Ending runWith(posix_spawn_file_actions_t& actions) {
+ProgramEnding runWith(posix_spawn_file_actions_t& actions) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -59,7 +32,7 @@ Ending runWith(posix_spawn_file_actions_t& actions) {
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return {};
-    return waitForEnd(child);
+    return waitForProgram(child, std::chrono::steady_clock::now());
 }
 
 // A script of a whole prologue and a thousand flights, written to a file to be read as input.
@@ -79,7 +52,7 @@ TEST(Faults, InputFromDevNullEndsTheRunWithOne) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const Ending ending = runWith(actions);
+    const ProgramEnding ending = runWith(actions);
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, 1);
 }
@@ -89,7 +62,7 @@ TEST(Faults, AClosedInputEndsTheRunWithOne) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const Ending ending = runWith(actions);
+    const ProgramEnding ending = runWith(actions);
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, 1);
 }
@@ -101,7 +74,7 @@ TEST(Faults, OutputThatCannotBeWrittenStillEndsByEndOfInput) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, script.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-    const Ending ending = runWith(actions);
+    const ProgramEnding ending = runWith(actions);
     unlink(script.c_str());
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, 1);
@@ -118,7 +91,7 @@ TEST(Faults, OutputWhoseReaderHasGoneEndsByTheDefaultSigpipe) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, script.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[1]);
-    const Ending ending = runWith(actions);
+    const ProgramEnding ending = runWith(actions);
     close(output[1]);
     unlink(script.c_str());
     EXPECT_FALSE(ending.hung);

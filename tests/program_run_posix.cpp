@@ -6,10 +6,28 @@
 #include <unistd.h>
 
 #include "program_run.h"
+#include "program_run_posix.h"
 
 using Clock = std::chrono::steady_clock;
 
 std::string gamePath() { return ROZUNDA_EXECUTABLE; }
+
+ProgramEnding waitForProgram(pid_t child, Clock::time_point start) {
+    ProgramEnding ending;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (Clock::now() - start > runLimit) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ending.hung = true;
+            return ending;
+        }
+        usleep(1000);
+    }
+    if (WIFEXITED(status)) ending.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
+    return ending;
+}
 
 std::string asRedirectedText(const std::string& utf8) { return utf8; }
 
@@ -65,18 +83,7 @@ ProgramRun runGame(const std::string& script) {
     close(fromGame[0]);
     if (written < script.size()) close(toGame[1]);
     // The output has closed; the game should be exiting. Give it what is left of the time.
-    int status = 0;
-    pid_t exited = waitpid(child, &status, WNOHANG);
-    while (exited == 0 && Clock::now() - start < runLimit) {
-        usleep(1000);
-        exited = waitpid(child, &status, WNOHANG);
-    }
-    if (exited == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    } else if (WIFEXITED(status)) {
-        run.exitStatus = WEXITSTATUS(status);
-    }
+    run.exitStatus = waitForProgram(child, start).exitStatus;
     run.took = Clock::now() - start;
     return run;
 }
