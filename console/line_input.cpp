@@ -61,17 +61,19 @@ std::optional<std::int32_t> readNumber(Console& console) {
         consumeByte(input);
         byte = peekByte(input);
     }
+    // Only white space and then the end of input ends the run here. A sign read before the end is
+    // an entry that is no number, answered like a letter; a number on the last line still counts.
+    if (byte < 0) {
+        input.ended = true;
+        return std::nullopt;
+    }
     bool negative = false;
     if (byte == '+' || byte == '-') {
         negative = byte == '-';
         consumeByte(input);
         byte = peekByte(input);
     }
-    if (!isDigit(byte)) {
-        // Running out of input before any digit ends the run; a number on the last line does not.
-        if (byte < 0) input.ended = true;
-        return std::nullopt;
-    }
+    if (!isDigit(byte)) return std::nullopt;
 
     // The magnitude stops growing once it is past every 32-bit value, however many digits follow.
     constexpr std::int64_t tooLarge = std::int64_t{INT32_MAX} + 2;

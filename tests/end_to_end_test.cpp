@@ -56,6 +56,8 @@ const EndOfInput endsOfInput[] = {
     {"AtAPause", lines(11) + "4\n", "[Enter]でを押してください\n"},
     {"AtTheDefendPrompt", lines(11) + "2\n\n\n", "戦闘を続ける場合は[Enter]を押してください"},
     {"AfterAnInvalidEntry", lines(11) + "x", "[Enter]でを押してください\n"},
+    {"AfterASignWithNoDigit", lines(11) + "-",
+     "選択しを正しく入力してください\n[Enter]でを押してください\n"},
 };
 
 class EndOfInputTest : public testing::TestWithParam<EndOfInput> {};
