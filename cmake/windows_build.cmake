@@ -1,31 +1,22 @@
 # The Windows build inside the native one: when mingw-w64 and Wine are installed, the .exe and its
 # tests are cross-built beside the native build, and its tests run as one test of this build.
-# Without them the Windows tests are skipped, except under CI, where a missing tool is an error.
+# Without them the Windows tests report skipped, except under CI, where a missing tool is an error.
 option(ROZUNDA_WINDOWS_TESTS "Cross-build the Windows executable and run its tests under Wine" ON)
 if(NOT ROZUNDA_WINDOWS_TESTS)
     return()
 endif()
 
-find_program(ROZUNDA_MINGW_CXX x86_64-w64-mingw32-g++-posix)
-find_program(ROZUNDA_WINE_FOR_TESTS NAMES wine wine64)
-find_program(ROZUNDA_WRESTOOL wrestool)
-find_program(ROZUNDA_ICOTOOL icotool)
-set(missing "")
-if(NOT ROZUNDA_MINGW_CXX)
-    list(APPEND missing "g++-mingw-w64-x86-64")
+set(windows_missing "")
+rozunda_find_test_tool(ROZUNDA_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64
+    windows_missing)
+rozunda_find_test_tool(ROZUNDA_WINE_FOR_TESTS "wine;wine64" "wine;wine64" windows_missing)
+rozunda_find_test_tool(ROZUNDA_WRESTOOL wrestool icoutils windows_missing)
+rozunda_find_test_tool(ROZUNDA_ICOTOOL icotool icoutils windows_missing)
+if(NOT EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
+    list(APPEND windows_missing googletest)
 endif()
-if(NOT ROZUNDA_WINE_FOR_TESTS)
-    list(APPEND missing "wine64 wine")
-endif()
-if(NOT ROZUNDA_WRESTOOL OR NOT ROZUNDA_ICOTOOL)
-    list(APPEND missing "icoutils")
-endif()
-if(missing)
-    list(JOIN missing " " packages)
-    if(DEFINED ENV{CI})
-        message(FATAL_ERROR "The Windows tests need these Debian packages: ${packages}")
-    endif()
-    message(STATUS "Windows tests skipped: install the Debian packages ${packages} to run them")
+if(windows_missing)
+    rozunda_skipped_test(windows_tests ${windows_missing})
     return()
 endif()
 
@@ -40,7 +31,6 @@ ExternalProject_Add(windows_build
         -DROZUNDA_WARNINGS_AS_ERRORS=${ROZUNDA_WARNINGS_AS_ERRORS}
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
-    USES_TERMINAL_BUILD ON
 )
 add_test(NAME windows_tests
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${windows_build_dir} --output-on-failure)

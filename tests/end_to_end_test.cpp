@@ -105,7 +105,8 @@ TEST(EndToEnd, OnATerminalAClearIsTheTerminalsOwnSequence) {
     EXPECT_TRUE(readUntil(terminal, seen, "[Enter]で次へ進む"));
     ASSERT_EQ(write(terminal, "\n", 1), 1);
     EXPECT_TRUE(readUntil(terminal, seen, "時代は"));
-    EXPECT_NE(seen.find("\x1b[H\x1b[2J\x1b[3J時代は"), std::string::npos);
+    EXPECT_NE(seen.find("\x1b[H\x1b[2J時代は"), std::string::npos);
+    EXPECT_EQ(seen.find("\x1b[3J"), std::string::npos) << "the scrollback must stay";
     EXPECT_EQ(seen.find('\f'), std::string::npos);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
