@@ -6,7 +6,8 @@
 
 struct ProgramRun {
     std::string output;
-    int exitStatus = -1;  // -1 when the game did not exit by itself in time
+    int exitStatus = -1;  // -1 when the game did not exit by itself: killed, signalled or unstarted
+    int signal = 0;       // the signal that ended the game, where the platform has signals
     std::chrono::steady_clock::duration took{};
 };
 
@@ -14,7 +15,7 @@ struct ProgramRun {
 inline constexpr std::chrono::seconds runLimit{20};
 
 // Runs the game beside this test program with `script` as its standard input, collecting its
-// standard output until it exits.
+// standard output until it exits. A game that cannot be started fails the running test.
 ProgramRun runGame(const std::string& script);
 
 // A text as the game writes it to a pipe on this platform, from its UTF-8 form.

@@ -1,21 +1,45 @@
 // Running the game on Linux and macOS: fork, pipes and poll.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "program_run.h"
 #include "program_run_posix.h"
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+void closeBoth(int (&pipeEnds)[2]) {
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+}
+
+}  // namespace
+
 std::string gamePath() { return ROZUNDA_EXECUTABLE; }
 
 ProgramEnding waitForProgram(pid_t child, Clock::time_point start) {
     ProgramEnding ending;
+    if (child <= 0) {
+        ADD_FAILURE() << "no started game to wait for (process id " << child << ")";
+        return ending;
+    }
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    for (;;) {
+        const pid_t waited = waitpid(child, &status, WNOHANG);
+        if (waited == child) break;
+        if (waited < 0 && errno != EINTR) {
+            ADD_FAILURE() << "waiting for the game failed: " << std::strerror(errno);
+            return ending;
+        }
         if (Clock::now() - start > runLimit) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -33,10 +57,24 @@ std::string asRedirectedText(const std::string& utf8) { return utf8; }
 
 ProgramRun runGame(const std::string& script) {
     int toGame[2], fromGame[2];
-    if (pipe(toGame) != 0 || pipe(fromGame) != 0) return {};
+    if (pipe(toGame) != 0) {
+        ADD_FAILURE() << "no pipe for the game's input: " << std::strerror(errno);
+        return {};
+    }
+    if (pipe(fromGame) != 0) {
+        ADD_FAILURE() << "no pipe for the game's output: " << std::strerror(errno);
+        closeBoth(toGame);
+        return {};
+    }
     const Clock::time_point start = Clock::now();
     const std::string path = gamePath();
     const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "the game could not be started: fork: " << std::strerror(errno);
+        closeBoth(toGame);
+        closeBoth(fromGame);
+        return {};
+    }
     if (child == 0) {
         signal(SIGPIPE, SIG_DFL);  // the parent ignores it; the game must get the default
         dup2(toGame[0], STDIN_FILENO);
@@ -83,7 +121,9 @@ ProgramRun runGame(const std::string& script) {
     close(fromGame[0]);
     if (written < script.size()) close(toGame[1]);
     // The output has closed; the game should be exiting. Give it what is left of the time.
-    run.exitStatus = waitForProgram(child, start).exitStatus;
+    const ProgramEnding ending = waitForProgram(child, start);
+    run.exitStatus = ending.exitStatus;
+    run.signal = ending.signal;
     run.took = Clock::now() - start;
     return run;
 }

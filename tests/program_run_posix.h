@@ -12,4 +12,6 @@ struct ProgramEnding {
 };
 
 // Waits until the child ends by itself, killing it once runLimit has passed since `start`.
+// `child` must be a process this test started and has not waited for; anything else, -1 and 0
+// among them, fails the running test and is neither signalled nor waited on.
 ProgramEnding waitForProgram(pid_t child, std::chrono::steady_clock::time_point start);

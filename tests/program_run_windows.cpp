@@ -2,6 +2,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 #include "program_run.h"
@@ -75,8 +77,16 @@ std::string asRedirectedText(const std::string& utf8) {
 ProgramRun runGame(const std::string& script) {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE inputRead, inputWrite, outputRead, outputWrite;
-    if (!CreatePipe(&inputRead, &inputWrite, &inheritable, 0)) return {};
-    if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0)) return {};
+    if (!CreatePipe(&inputRead, &inputWrite, &inheritable, 0)) {
+        ADD_FAILURE() << "no pipe for the game's input: error " << GetLastError();
+        return {};
+    }
+    if (!CreatePipe(&outputRead, &outputWrite, &inheritable, 0)) {
+        ADD_FAILURE() << "no pipe for the game's output: error " << GetLastError();
+        CloseHandle(inputRead);
+        CloseHandle(inputWrite);
+        return {};
+    }
     SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
 
@@ -91,9 +101,11 @@ ProgramRun runGame(const std::string& script) {
     const Clock::time_point start = Clock::now();
     const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, nullptr, &startup, &process);
+    const DWORD startError = GetLastError();
     CloseHandle(inputRead);
     CloseHandle(outputWrite);
     if (!started) {
+        ADD_FAILURE() << "the game could not be started: CreateProcess error " << startError;
         CloseHandle(inputWrite);
         CloseHandle(outputRead);
         return {};
