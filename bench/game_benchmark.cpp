@@ -22,18 +22,14 @@ struct BenchmarkConsole {
     BenchmarkConsole(std::string_view script, std::span<const std::uint32_t> rollValues) {
         input.bytes = script;
         rolls.values = rollValues;
-        connectMemoryConsole(console, input, rolls);
-        console.output.sink.context = &writes;
-        console.output.sink.write = [](void* context, const char*, std::size_t) {
-            ++*static_cast<std::size_t*>(context);
-        };
+        connectMemoryConsole(console, input, rolls, output);
     }
     BenchmarkConsole(const BenchmarkConsole&) = delete;
     BenchmarkConsole& operator=(const BenchmarkConsole&) = delete;
 
     MemoryInput input;
     ScriptedRolls rolls;
-    std::size_t writes = 0;
+    MemoryOutput output;  // counts the writes and keeps no bytes
     Console console;
 };
 
@@ -58,7 +54,7 @@ void wholeGame(benchmark::State& state) {
         const std::size_t before = allocations.load(std::memory_order_relaxed);
         benchmark::DoNotOptimize(playGame(played.console));
         allocated += allocations.load(std::memory_order_relaxed) - before;
-        screens += played.writes;
+        screens += played.output.writes;
     }
     reportScreens(state, screens, allocated);
 }
@@ -78,7 +74,7 @@ void attackTurn(benchmark::State& state) {
         const std::size_t before = allocations.load(std::memory_order_relaxed);
         benchmark::DoNotOptimize(attack(played.console, battle, 1));
         allocated += allocations.load(std::memory_order_relaxed) - before;
-        screens += played.writes;
+        screens += played.output.writes;
     }
     reportScreens(state, screens, allocated);
 }

@@ -1,10 +1,11 @@
-// The in-memory input and scripted rolls behind games played without a terminal.
+// The in-memory input, scripted rolls and recorded output behind games played without a terminal.
 #include "console/memory_console.h"
 
 #include <algorithm>
 #include <cstring>
 
-void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& rolls) {
+void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& rolls,
+                          MemoryOutput& output) {
     InputSource& source = console.input.source;
     source.read = [](void* context, char* into, std::size_t capacity) -> std::size_t {
         MemoryInput& memory = *static_cast<MemoryInput*>(context);
@@ -22,4 +23,11 @@ void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& r
         return index < script.values.size() ? script.values[index] : 0;
     };
     console.rolls.context = &rolls;
+
+    console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
+        MemoryOutput& memory = *static_cast<MemoryOutput*>(context);
+        if (memory.transcript != nullptr) memory.transcript->append(bytes, length);
+        ++memory.writes;
+    };
+    console.output.sink.context = &output;
 }

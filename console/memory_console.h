@@ -1,9 +1,10 @@
-// A console held in memory: input from a fixed script of bytes, rolls from a fixed list. Lets a
-// whole game be played and checked without a terminal.
+// A console held in memory: input from a fixed script of bytes, rolls from a fixed list, output
+// recorded. Lets a whole game be played and checked without a terminal.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -21,5 +22,14 @@ struct ScriptedRolls {
     std::size_t used = 0;
 };
 
-// Feeds the console's input from `input` and its rolls from `rolls`; both must outlive its use.
-void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& rolls);
+// What the game wrote: every byte, appended to `transcript` when there is one, and the number of
+// writes, one for each wait.
+struct MemoryOutput {
+    std::string* transcript = nullptr;
+    std::size_t writes = 0;
+};
+
+// Feeds the console's input from `input` and its rolls from `rolls`, and records its output in
+// `output`; all three must outlive its use.
+void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& rolls,
+                          MemoryOutput& output);

@@ -7,8 +7,7 @@
 
 namespace {
 
-using expected::pausePrompt;
-using expected::status;
+using namespace expected;
 
 BattleState battleAt(int playerHp, int playerMp, int monsterHp) {
     BattleState state;
@@ -32,11 +31,11 @@ TEST(Attack, PlaysItsThreeScreens) {
     ScriptedGame game("\n\n\n", {10, 7});
     BattleState state = battleAt(100, 100, 100);
     EXPECT_FALSE(attack(game.console, state, 1));
-    EXPECT_EQ(game.written(), "case1\n1" + status(100, 100, 100) + "\n" + pausePrompt + "\f" +
-                                  "プレイヤーの攻撃モンスターに10のダメージ!!\n\n" +
-                                  status(100, 100, 90) + pausePrompt + "\f" +
-                                  "ボムの攻撃!!\nロズンダに7ダメージ!!\n" + status(93, 100, 90) +
-                                  pausePrompt + "\f");
+    EXPECT_EQ(game.written(),
+              join({attackTrace, "1"}) + status(100, 100, 100) + join({"\n", pausePrompt, "\f"}) +
+                  join({attackAction}) + fill(attackDamage, {10}) + "\n" + status(100, 100, 90) +
+                  join({pausePrompt, "\f", monsterAttack}) + fill(monsterDamage, {7}) +
+                  status(93, 100, 90) + join({pausePrompt, "\f"}));
     expectState(state, 93, 100, 90);
     EXPECT_FALSE(inputEnded(game.console));
 }
@@ -45,10 +44,10 @@ TEST(Defend, PlaysItsScreensAndWaitsAtTheCtrlCPrompt) {
     ScriptedGame game("\n\n\n", {29});
     BattleState state = battleAt(100, 100, 100);
     EXPECT_FALSE(defend(game.console, state, 2));
-    EXPECT_EQ(game.written(),
-              "case2\n2" + status(100, 100, 100) + "\n" + pausePrompt + "\f" +
-                  "ボムの攻撃!!\nロズンダに14ダメージ!!\n\n" + status(86, 100, 100) + pausePrompt +
-                  "\f" + "(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してください");
+    EXPECT_EQ(game.written(), join({defendTrace, "2"}) + status(100, 100, 100) +
+                                  join({"\n", pausePrompt, "\f", monsterAttack}) +
+                                  fill(monsterDamage, {14}) + "\n" + status(86, 100, 100) +
+                                  join({pausePrompt, "\f", defendPrompt}));
     EXPECT_EQ(game.rolls.used, 1u);
     EXPECT_FALSE(inputEnded(game.console)) << "the prompt takes the third line";
     waitForEnter(game.console);
@@ -59,11 +58,11 @@ TEST(Magic, PlaysItsThreeScreensWithoutEchoingTheSelection) {
     ScriptedGame game("\n\n\n", {20, 30, 5});
     BattleState state = battleAt(100, 100, 100);
     EXPECT_FALSE(magic(game.console, state, 3));
-    EXPECT_EQ(game.written(), "case3\n" + status(100, 100, 100) + pausePrompt + "\f" +
-                                  "ロズンダは魔法を唱えたボムに30ダメージ!!\n" +
-                                  status(100, 80, 70) + pausePrompt + "\f" +
-                                  "ボムの攻撃\nロズンダは5ダメージくらった\n" + status(95, 80, 70) +
-                                  pausePrompt + "\f");
+    EXPECT_EQ(game.written(),
+              join({magicTrace}) + status(100, 100, 100) + join({pausePrompt, "\f", spellAction}) +
+                  fill(spellDamage, {30}) + status(100, 80, 70) +
+                  join({pausePrompt, "\f", spellMonsterAttack}) + fill(spellMonsterDamage, {5}) +
+                  status(95, 80, 70) + join({pausePrompt, "\f"}));
 }
 
 TEST(Magic, CostMayTakeMpBelowZeroAndThenEverySpellIsRefused) {
@@ -71,13 +70,14 @@ TEST(Magic, CostMayTakeMpBelowZeroAndThenEverySpellIsRefused) {
     BattleState state = battleAt(100, 5, 100);
     EXPECT_FALSE(magic(game.console, state, 3));
     expectState(state, 100, -15, 100);
-    EXPECT_NE(game.written().find("ロズンダのMP:-15/100\n"), std::string::npos);
+    EXPECT_NE(game.written().find(fill(playerMpLine, {-15, 100})), std::string::npos);
 
     game.written();
     game.output.clear();
     EXPECT_FALSE(magic(game.console, state, 3));
-    EXPECT_EQ(game.written(), "case3\n" + status(100, -15, 100) + pausePrompt + "\f" +
-                                  "MPが足りません" + status(100, -15, 100) + pausePrompt + "\f");
+    EXPECT_EQ(game.written(), join({magicTrace}) + status(100, -15, 100) +
+                                  join({pausePrompt, "\f", notEnoughMp}) + status(100, -15, 100) +
+                                  join({pausePrompt, "\f"}));
     EXPECT_EQ(game.rolls.used, 3u) << "a refused spell rolls nothing";
     expectState(state, 100, -15, 100);
 }
@@ -96,7 +96,7 @@ struct TurnEnd {
 // Names the case in test reports instead of dumping its bytes.
 void PrintTo(const TurnEnd& testCase, std::ostream* out) { *out << testCase.name; }
 
-const std::string afterDefend = "(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してください";
+const std::string afterDefend{defendPrompt};
 
 const TurnEnd turnEnds[] = {
     {"AttackGoesOn", attack, battleAt(100, 100, 100), {30, 12}, battleAt(88, 100, 70), false, ""},
@@ -114,21 +114,27 @@ const TurnEnd turnEnds[] = {
      battleAt(100, 100, 100),
      false,
      ""},
-    {"AttackWins", attack, battleAt(100, 100, 5), {5, 3}, battleAt(97, 100, 0), true, "win\n"},
+    {"AttackWins",
+     attack,
+     battleAt(100, 100, 5),
+     {5, 3},
+     battleAt(97, 100, 0),
+     true,
+     std::string(win)},
     {"AttackLoses",
      attack,
      battleAt(10, 100, 100),
      {49, 29},
      battleAt(-19, 100, 51),
      true,
-     "game over\n"},
+     std::string(attackLoss)},
     {"AttackWinsWhenBothFall",
      attack,
      battleAt(3, 100, 5),
      {10, 29},
      battleAt(-26, 100, -5),
      true,
-     "win\n"},
+     std::string(win)},
     {"DefendRollOfOneTakesNothing",
      defend,
      battleAt(100, 100, 100),
@@ -149,22 +155,28 @@ const TurnEnd turnEnds[] = {
      {28},
      battleAt(0, 100, 100),
      true,
-     afterDefend + "game over \n"},
-    {"MagicWins", magic, battleAt(50, 100, 40), {10, 45, 29}, battleAt(21, 90, -5), true, "win\n"},
+     afterDefend + std::string(defendLoss)},
+    {"MagicWins",
+     magic,
+     battleAt(50, 100, 40),
+     {10, 45, 29},
+     battleAt(21, 90, -5),
+     true,
+     std::string(win)},
     {"MagicLosesWithABlankLineFirst",
      magic,
      battleAt(20, 100, 100),
      {1, 2, 25},
      battleAt(-5, 99, 98),
      true,
-     "\ngame over\n"},
+     std::string(spellLoss)},
     {"MagicWinsWhenBothFall",
      magic,
      battleAt(1, 1, 1),
      {29, 1, 1},
      battleAt(0, -28, 0),
      true,
-     "win\n"},
+     std::string(win)},
     {"MagicWithOneMpLeftIsCast",
      magic,
      battleAt(100, 1, 100),
@@ -196,7 +208,7 @@ TEST(Attack, ShowsARollOfZeroOnOneLine) {
     BattleState state = battleAt(100, 100, 100);
     attack(game.console, state, 1);
     EXPECT_EQ(game.screens()[1].substr(0, game.screens()[1].find('\n') + 1),
-              "プレイヤーの攻撃モンスターに0のダメージ!!\n");
+              join({attackAction}) + fill(attackDamage, {0}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The built game run as a player runs it: scripts piped in, and once on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #if __has_include(<pty.h>)
@@ -20,22 +22,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string lines(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
+using expected::enters;
+using expected::entersToMenu;
+using expected::join;
 
 TEST(EndToEnd, APipedScriptSeesTheExactPrologueAndOpening) {
-    const ProgramRun run = runGame(lines(11));
+    const ProgramRun run = runGame(enters(entersToMenu));
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.output, asRedirectedText(expected::prologueAndOpening("\f")));
 }
 
 TEST(EndToEnd, AGamePlayedToItsEndExitsWithZero) {
-    std::string script = lines(11);
+    std::string script = enters(entersToMenu);
     for (int turn = 0; turn < 500; ++turn) script += "1\n\n\n\n";
     const ProgramRun run = runGame(script);
     EXPECT_EQ(run.exitStatus, 0);
     const std::string lastScreen = run.output.substr(run.output.rfind('\f') + 1);
-    EXPECT_TRUE(lastScreen == asRedirectedText("win\n") ||
-                lastScreen == asRedirectedText("game over\n"))
+    EXPECT_TRUE(lastScreen == asRedirectedText(std::string(expected::win)) ||
+                lastScreen == asRedirectedText(std::string(expected::attackLoss)))
         << lastScreen;
 }
 
@@ -50,14 +54,16 @@ struct EndOfInput {
 void PrintTo(const EndOfInput& testCase, std::ostream* out) { *out << testCase.name; }
 
 const EndOfInput endsOfInput[] = {
-    {"AtTheFirstStoryScreen", "", "[Enter]で次へ進む"},
-    {"AtTheOpening", lines(10), "ロズンダのMPは100/100\n"},
-    {"AtTheMenu", lines(11), "その後[Enter]を押してください"},
-    {"AtAPause", lines(11) + "4\n", "[Enter]でを押してください\n"},
-    {"AtTheDefendPrompt", lines(11) + "2\n\n\n", "戦闘を続ける場合は[Enter]を押してください"},
-    {"AfterAnInvalidEntry", lines(11) + "x", "[Enter]でを押してください\n"},
-    {"AfterASignWithNoDigit", lines(11) + "-",
-     "選択しを正しく入力してください\n[Enter]でを押してください\n"},
+    {"AtTheFirstStoryScreen", "", expected::storyScreen(0)},
+    {"AtTheOpening", enters(entersToMenu - 1), expected::lastStoryScreenWithOpening},
+    {"AtTheMenu", enters(entersToMenu), expected::menu},
+    {"AtAPause", enters(entersToMenu) + "4\n",
+     join({expected::fleeRefused, expected::pausePrompt})},
+    {"AtTheDefendPrompt", enters(entersToMenu) + "2\n\n\n", std::string(expected::defendPrompt)},
+    {"AfterAnInvalidEntry", enters(entersToMenu) + "x",
+     join({expected::invalidSelection, expected::pausePrompt})},
+    {"AfterASignWithNoDigit", enters(entersToMenu) + "-",
+     join({expected::invalidSelection, expected::pausePrompt})},
 };
 
 class EndOfInputTest : public testing::TestWithParam<EndOfInput> {};
@@ -96,16 +102,19 @@ TEST(EndToEnd, OnATerminalAClearIsTheTerminalsOwnSequence) {
     int terminal = -1;
     const std::string path = gamePath();
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    ASSERT_GE(child, 0) << "the game could not be started: forkpty: " << std::strerror(errno);
     if (child == 0) {
         execl(path.c_str(), "rozunda", static_cast<char*>(nullptr));
         _exit(127);
     }
     std::string seen;
-    EXPECT_TRUE(readUntil(terminal, seen, "[Enter]で次へ進む"));
+    // The terminal writes each line break as CR LF, so the texts are looked for without theirs.
+    const std::string_view secondText = expected::storyTexts[1];
+    const std::string secondLine(secondText.substr(0, secondText.size() - 1));
+    EXPECT_TRUE(readUntil(terminal, seen, std::string(expected::nextPrompt)));
     ASSERT_EQ(write(terminal, "\n", 1), 1);
-    EXPECT_TRUE(readUntil(terminal, seen, "時代は"));
-    EXPECT_NE(seen.find("\x1b[H\x1b[2J時代は"), std::string::npos);
+    EXPECT_TRUE(readUntil(terminal, seen, secondLine));
+    EXPECT_NE(seen.find("\x1b[H\x1b[2J" + secondLine), std::string::npos);
     EXPECT_EQ(seen.find("\x1b[3J"), std::string::npos) << "the scrollback must stay";
     EXPECT_EQ(seen.find('\f'), std::string::npos);
     kill(child, SIGKILL);

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(Prologue, ShowsTheTenScreensAndOpensTheBattleOnTheLast) {
-    ScriptedGame game(std::string(11, '\n'));
+    ScriptedGame game(expected::enters(expected::entersToMenu));
     EXPECT_EQ(playGame(game.console), inputEndedStatus);
     EXPECT_EQ(game.written(), expected::prologueAndOpening("\f"));
 }
@@ -19,27 +19,27 @@ TEST(Prologue, ALineOfSeveralCharactersAdvancesOneScreenOnly) {
     runPrologue(game.console);
     const std::vector<std::string> screens = game.screens();
     ASSERT_EQ(screens.size(), 3u);
-    EXPECT_EQ(screens[0], expected::storyScreens[0]);
-    EXPECT_EQ(screens[1], expected::storyScreens[1]);
-    EXPECT_EQ(screens[2], expected::storyScreens[2]);
+    EXPECT_EQ(screens[0], expected::storyScreen(0));
+    EXPECT_EQ(screens[1], expected::storyScreen(1));
+    EXPECT_EQ(screens[2], expected::storyScreen(2));
     EXPECT_TRUE(inputEnded(game.console));
 }
 
 TEST(Game, PlayedToItsEndExitsWithZero) {
-    std::string script(11, '\n');
+    std::string script = expected::enters(expected::entersToMenu);
     for (int turn = 0; turn < 3; ++turn) script += "1\n\n\n\n";
     ScriptedGame game(script, {49, 0, 49, 0, 49, 0});
     EXPECT_EQ(playGame(game.console), battleEndedStatus);
-    EXPECT_EQ(game.screens().back(), "win\n");
+    EXPECT_EQ(game.screens().back(), expected::win);
 }
 
 TEST(Game, EndOfInputDuringATurnExitsWithOneAndWritesNothingAfterTheWait) {
-    std::string script(11, '\n');
-    script += "1\n";
+    const std::string script = expected::enters(expected::entersToMenu) + "1\n";
     ScriptedGame game(script, {49, 49, 49});
     EXPECT_EQ(playGame(game.console), inputEndedStatus);
-    EXPECT_EQ(game.screens().back(),
-              "case1\n1" + expected::status(100, 100, 100) + "\n" + expected::pausePrompt);
+    EXPECT_EQ(game.screens().back(), expected::join({expected::attackTrace, "1"}) +
+                                         expected::status(100, 100, 100) +
+                                         expected::join({"\n", expected::pausePrompt}));
 }
 
 }  // namespace

@@ -3,28 +3,30 @@
 
 #include <climits>
 
+#include "expected_screens.h"
 #include "scripted_game.h"
 
 namespace {
 
 TEST(ShowText, FillsPlaceholdersInOrderInSignedDecimal) {
     ScriptedGame game("");
-    showText(game.console, "ボムのHP:%d/%d\n", {-7, 100});
+    showText(game.console, expected::monsterHpLine, {-7, 100});
     showText(game.console, "%d|%d|%d", {0, INT32_MIN, INT32_MAX});
     flushOutput(game.console);
-    EXPECT_EQ(game.written(), "ボムのHP:-7/100\n0|-2147483648|2147483647");
+    EXPECT_EQ(game.written(),
+              expected::fill(expected::monsterHpLine, {-7, 100}) + "0|-2147483648|2147483647");
 }
 
 TEST(ShowText, WritesNothingUntilTheWaitThenOneWriteForTheWholeScreen) {
     ScriptedGame game("\n");
-    showText(game.console, "case1\n");
+    showText(game.console, expected::attackTrace);
     showText(game.console, "%d", {1});
     clearScreen(game.console);
-    showText(game.console, "[Enter]で次へ進む");
-    EXPECT_EQ(game.writeCount, 0);
+    showText(game.console, expected::nextPrompt);
+    EXPECT_EQ(game.recorded.writes, 0u);
     waitForEnter(game.console);
-    EXPECT_EQ(game.writeCount, 1);
-    EXPECT_EQ(game.written(), "case1\n1\f[Enter]で次へ進む");
+    EXPECT_EQ(game.recorded.writes, 1u);
+    EXPECT_EQ(game.written(), expected::join({expected::attackTrace, "1\f", expected::nextPrompt}));
 }
 
 TEST(ShowText, TextsLongerThanTheBufferGoOutWholeAndInOrder) {
@@ -34,9 +36,10 @@ TEST(ShowText, TextsLongerThanTheBufferGoOutWholeAndInOrder) {
     showText(game.console, "start");
     showText(game.console, longText);
     showText(game.console, fillingText);
-    showText(game.console, "ロズンダ");  // does not fit after the b's: must not be split
+    const std::string_view japanese = expected::storyTexts[4];
+    showText(game.console, japanese);  // does not fit after the b's: must not be split
     flushOutput(game.console);
-    EXPECT_EQ(game.written(), "start" + longText + fillingText + "ロズンダ");
+    EXPECT_EQ(game.written(), "start" + longText + fillingText + std::string(japanese));
 }
 
 TEST(ShowText, NothingIsWrittenOnceInputHasEnded) {

@@ -7,13 +7,8 @@ ScriptedGame::ScriptedGame(std::string_view inputBytes, std::vector<std::uint32_
     input.bytes = this->inputBytes;
     input.chunkSize = chunkSize;
     rolls.values = this->rollValues;
-    connectMemoryConsole(console, input, rolls);
-    console.output.sink.context = this;
-    console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
-        ScriptedGame& game = *static_cast<ScriptedGame*>(context);
-        game.output.append(bytes, length);
-        ++game.writeCount;
-    };
+    recorded.transcript = &output;
+    connectMemoryConsole(console, input, rolls, recorded);
 }
 
 const std::string& ScriptedGame::written() {

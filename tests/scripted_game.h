@@ -26,6 +26,6 @@ struct ScriptedGame {
     MemoryInput input;
     ScriptedRolls rolls;
     std::string output;
-    int writeCount = 0;
+    MemoryOutput recorded;  // output, and the count of writes
     Console console;
 };

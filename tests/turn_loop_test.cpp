@@ -7,10 +7,9 @@
 
 namespace {
 
-using expected::menu;
-using expected::pausePrompt;
+using namespace expected;
 
-const std::string openingScreen = "ロズンダのHPは100/100\nロズンダのMPは100/100\n";
+const std::string& openingScreen = openingLines;
 
 // Plays the battle from its opening on the given script; `script` starts with the opening's Enter.
 struct BattleRun {
@@ -62,8 +61,7 @@ TEST_P(InvalidEntryTest, IsAnsweredAndTheMenuReturnsWithNothingChanged) {
     const std::string script = std::string("\n") + GetParam().line + "\n\n";
     BattleRun run(script);
     EXPECT_EQ(run.game.written(), openingScreen + "\f\f" + menu + "\f" +
-                                      "選択しを正しく入力してください\n" + pausePrompt + "\f\f" +
-                                      menu);
+                                      join({invalidSelection, pausePrompt}) + "\f\f" + menu);
     expectUntouched(run);
 }
 
@@ -75,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvalidEntryTest, testing::ValuesIn(invalidEntri
 TEST(TurnLoop, LettersAreInvalidAfterValidTurnsToo) {
     BattleRun run("\n1\n\n\n\nxyz\n\n", {5, 5});
     const std::vector<std::string> screens = run.game.screens();
-    EXPECT_EQ(screens[screens.size() - 3], "選択しを正しく入力してください\n" + pausePrompt);
+    EXPECT_EQ(screens[screens.size() - 3], join({invalidSelection, pausePrompt}));
     EXPECT_EQ(screens.back(), menu);
     EXPECT_EQ(run.game.rolls.used, 2u);
 }
 
 TEST(TurnLoop, FleeingIsRefusedEveryTimeAndChangesNothing) {
     BattleRun run("\n4\n\n4\n\n4\n\n");
-    const std::string refusal = "重要な戦いだ逃げれはしない\n" + pausePrompt;
+    const std::string refusal = join({fleeRefused, pausePrompt});
     EXPECT_EQ(run.game.written(), openingScreen + "\f\f" + menu + "\f" + refusal + "\f\f" + menu +
                                       "\f" + refusal + "\f\f" + menu + "\f" + refusal + "\f\f" +
                                       menu);
@@ -93,17 +91,17 @@ TEST(TurnLoop, FleeingIsRefusedEveryTimeAndChangesNothing) {
 struct Selection {
     const char* name;
     const char* script;
-    const char* firstLine;
+    std::string_view firstLine;  // with its line break
 };
 
 // Names the case in test reports instead of dumping its bytes.
 void PrintTo(const Selection& testCase, std::ostream* out) { *out << testCase.name; }
 
 const Selection selections[] = {
-    {"SpaceThenThreeSelectsMagic", "\n 3\n", "case3"},
-    {"EmptyLinesKeepTheMenuWaiting", "\n\n\n\n1\n", "case1"},
-    {"LetterAndTwoAtTheOpeningsPauseSelectDefendAtOnce", "a2\n", "case2"},
-    {"PlusFourFlees", "\n+4\n", "重要な戦いだ逃げれはしない"},
+    {"SpaceThenThreeSelectsMagic", "\n 3\n", magicTrace},
+    {"EmptyLinesKeepTheMenuWaiting", "\n\n\n\n1\n", attackTrace},
+    {"LetterAndTwoAtTheOpeningsPauseSelectDefendAtOnce", "a2\n", defendTrace},
+    {"PlusFourFlees", "\n+4\n", fleeRefused},
 };
 
 class SelectionTest : public testing::TestWithParam<Selection> {};
@@ -113,7 +111,7 @@ TEST_P(SelectionTest, RunsTheCommandOfThatNumber) {
     const std::vector<std::string> screens = run.game.screens();
     ASSERT_GE(screens.size(), 4u);
     EXPECT_EQ(screens[2], menu);
-    EXPECT_EQ(screens[3].substr(0, screens[3].find('\n')), GetParam().firstLine);
+    EXPECT_EQ(screens[3].substr(0, screens[3].find('\n') + 1), GetParam().firstLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionTest, testing::ValuesIn(selections),
@@ -126,14 +124,14 @@ TEST(TurnLoop, LettersAfterTheSelectionAreDiscardedAtTheCommandsFirstPause) {
     BattleRun run("\n2ab\n\n\n\n", {0});
     const std::vector<std::string> screens = run.game.screens();
     ASSERT_EQ(screens.size(), 7u);
-    EXPECT_EQ(screens[3].substr(0, 7), "case2\n2");
-    EXPECT_EQ(screens[5], "(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してください");
+    EXPECT_EQ(screens[3].substr(0, 7), join({defendTrace, "2"}));
+    EXPECT_EQ(screens[5], defendPrompt);
     EXPECT_EQ(screens[6], menu);
 }
 
 TEST(TurnLoop, EndsWhenACommandEndsTheBattle) {
     BattleRun run("\n1\n\n\n\n1\n\n\n\n1\n\n\n\n", {49, 0, 49, 0, 49, 0});
-    EXPECT_EQ(run.game.screens().back(), "win\n");
+    EXPECT_EQ(run.game.screens().back(), win);
     EXPECT_FALSE(inputEnded(run.game.console));
     EXPECT_EQ(run.game.rolls.used, 6u);
 }

@@ -10,15 +10,6 @@
 #include "console/memory_console.h"
 #include "transcript_check.h"
 
-namespace {
-
-struct Recorder {
-    std::string output;
-    std::size_t writes = 0;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::size_t rollCount = size == 0 ? 0 : std::min<std::size_t>(data[0], size - 1);
     std::uint32_t rollValues[255];
@@ -30,23 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view(reinterpret_cast<const char*>(data) + inputStart, size - inputStart);
     ScriptedRolls rolls;
     rolls.values = std::span<const std::uint32_t>(rollValues, rollCount);
-    Recorder recorder;
+    // One transcript for every run, so a run allocates only while it outgrows the longest before.
+    static std::string transcript;
+    transcript.clear();
+    MemoryOutput output;
+    output.transcript = &transcript;
 
     Console console;
-    connectMemoryConsole(console, input, rolls);
-    console.output.sink.context = &recorder;
-    console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
-        Recorder& to = *static_cast<Recorder*>(context);
-        to.output.append(bytes, length);
-        ++to.writes;
-    };
+    connectMemoryConsole(console, input, rolls, output);
 
     const int status = playGame(console);
 
     // Every wait but the last takes at least one byte of input, and writes at most once.
     std::string problem;
-    if (recorder.writes > input.bytes.size() + 2) problem = "more waits than the input can end";
-    if (problem.empty()) problem = checkTranscript(recorder.output, status);
+    if (output.writes > input.bytes.size() + 2) problem = "more waits than the input can end";
+    if (problem.empty()) problem = checkTranscript(transcript, status);
     if (!problem.empty()) {
         std::fprintf(stderr, "the game broke a rule: %s\n", problem.c_str());
         std::abort();

@@ -2,7 +2,8 @@
 #include "transcript_check.h"
 
 #include <cstdint>
-#include <vector>
+
+#include "expected_screens.h"
 
 namespace {
 
@@ -21,80 +22,104 @@ enum class LineKind {
     loss,
 };
 
+// A line of the game's, as the parts that make it up: texts of the game that end up on one line.
+// A part's closing line break is where the line ends; "%d" stands for a signed decimal number.
 struct LinePattern {
-    std::string_view pattern;  // "%d" stands for a signed decimal number
+    std::string_view parts[2];
     LineKind kind;
 };
 
+using namespace expected;
+
 // Every line the game writes, as lines end at a line break or a clear.
 constexpr LinePattern linePatterns[] = {
-    {"ここはレムリース地方のとある町である", LineKind::plain},
-    {"時代はムード星歴1800年代", LineKind::plain},
-    {"蒸気機関車などがこのファルゼン王国にやっと導入されかけてる時代である", LineKind::plain},
-    {"ここはキャンプスチーラム、村人は昔からの風習に従い暮らしている", LineKind::plain},
-    {"彼女の名前はロズンダ・メスリ", LineKind::plain},
-    {"今日は彼女の成人式だ、クリスタルから光が消え闇が漂うこの時代、彼女の冒険は成人式から始まる",
-     LineKind::plain},
-    {"今はまだ己の運命を知らぬものだが", LineKind::plain},
-    {"森の奥へロズンダは進んでいた", LineKind::plain},
-    {"こっちでいいのかな ロズンダはそう独り言をつぶやきながらすすんだ", LineKind::plain},
-    {"そこにシャロス・ラバンが現れこういった 成人式の始まりだこいつを倒せるかな", LineKind::plain},
-    {"ボムが現れた!!", LineKind::plain},
-    {"[Enter]で次へ進む", LineKind::plain},
-    {"ロズンダのHPは%d/%d", LineKind::openingHp},
-    {"ロズンダのMPは%d/%d", LineKind::openingMp},
-    {"①通常攻撃②防御③魔法④逃げる", LineKind::plain},
-    {"選択したい番号を数字で1文字入力しその後[Enter]を押してください", LineKind::plain},
-    {"選択しを正しく入力してください", LineKind::plain},
-    {"[Enter]でを押してください", LineKind::plain},
-    {"重要な戦いだ逃げれはしない", LineKind::plain},
-    {"case1", LineKind::plain},
-    {"case2", LineKind::plain},
-    {"case3", LineKind::plain},
-    {"%dロズンダのHP:%d/%d", LineKind::echoedPlayerHp},
-    {"ロズンダのHP:%d/%d", LineKind::playerHp},
-    {"MPが足りませんロズンダのHP:%d/%d", LineKind::playerHp},
-    {"ロズンダのMP:%d/%d", LineKind::playerMp},
-    {"ボムのHP:%d/%d", LineKind::monsterHp},
-    {"プレイヤーの攻撃モンスターに%dのダメージ!!", LineKind::heroineDamage},
-    {"ロズンダは魔法を唱えたボムに%dダメージ!!", LineKind::heroineDamage},
-    {"ボムの攻撃!!", LineKind::plain},
-    {"ボムの攻撃", LineKind::plain},
-    {"ロズンダに%dダメージ!!", LineKind::monsterDamage},
-    {"ロズンダは%dダメージくらった", LineKind::monsterDamage},
-    {"(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してください", LineKind::plain},
-    {"(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してくださいgame over ", LineKind::loss},
-    {"win", LineKind::win},
-    {"game over", LineKind::loss},
-    {"", LineKind::plain},
+    {{storyTexts[0]}, LineKind::plain},
+    {{storyTexts[1]}, LineKind::plain},
+    {{storyTexts[2]}, LineKind::plain},
+    {{storyTexts[3]}, LineKind::plain},
+    {{storyTexts[4]}, LineKind::plain},
+    {{storyTexts[5]}, LineKind::plain},
+    {{storyTexts[6]}, LineKind::plain},
+    {{storyTexts[7]}, LineKind::plain},
+    {{storyTexts[8]}, LineKind::plain},
+    {{storyTexts[9]}, LineKind::plain},
+    {{monsterAppears}, LineKind::plain},
+    {{nextPrompt}, LineKind::plain},
+    {{openingHpLine}, LineKind::openingHp},
+    {{openingMpLine}, LineKind::openingMp},
+    {{menuLine}, LineKind::plain},
+    {{menuPrompt}, LineKind::plain},
+    {{invalidSelection}, LineKind::plain},
+    {{pausePrompt}, LineKind::plain},
+    {{fleeRefused}, LineKind::plain},
+    {{attackTrace}, LineKind::plain},
+    {{defendTrace}, LineKind::plain},
+    {{magicTrace}, LineKind::plain},
+    {{"%d", playerHpLine}, LineKind::echoedPlayerHp},
+    {{playerHpLine}, LineKind::playerHp},
+    {{notEnoughMp, playerHpLine}, LineKind::playerHp},
+    {{playerMpLine}, LineKind::playerMp},
+    {{monsterHpLine}, LineKind::monsterHp},
+    {{attackAction, attackDamage}, LineKind::heroineDamage},
+    {{spellAction, spellDamage}, LineKind::heroineDamage},
+    {{monsterAttack}, LineKind::plain},
+    {{spellMonsterAttack}, LineKind::plain},
+    {{monsterDamage}, LineKind::monsterDamage},
+    {{spellMonsterDamage}, LineKind::monsterDamage},
+    {{defendPrompt}, LineKind::plain},
+    {{defendPrompt, defendLoss}, LineKind::loss},
+    {{win}, LineKind::win},
+    {{attackLoss}, LineKind::loss},
+    {{""}, LineKind::plain},
 };
 
-// Matches the whole line against the pattern, collecting the numbers in place of each "%d".
-bool matches(std::string_view line, std::string_view pattern, std::vector<std::int64_t>& numbers) {
-    numbers.clear();
-    while (!pattern.empty()) {
-        if (pattern.substr(0, 2) == "%d") {
-            pattern.remove_prefix(2);
+// The numbers a line holds in place of its "%d"s; no line has more than three.
+struct LineNumbers {
+    std::int64_t values[3];
+    int count = 0;
+};
+
+// Matches the start of the line against one part of a pattern, up to the part's line break,
+// collecting its numbers. Returns how many bytes of the line it took, or npos.
+std::size_t matchPart(std::string_view line, std::string_view part, LineNumbers& numbers) {
+    if (!part.empty() && part.back() == '\n') part.remove_suffix(1);
+    std::size_t taken = 0;
+    while (!part.empty()) {
+        if (part.substr(0, 2) == "%d") {
+            part.remove_prefix(2);
             bool negative = false;
-            if (!line.empty() && line.front() == '-') {
+            if (taken < line.size() && line[taken] == '-') {
                 negative = true;
-                line.remove_prefix(1);
+                ++taken;
             }
             std::size_t digits = 0;
             std::int64_t value = 0;
-            while (digits < line.size() && digits < 12 && line[digits] >= '0' &&
-                   line[digits] <= '9') {
-                value = value * 10 + (line[digits] - '0');
+            while (taken < line.size() && digits < 12 && line[taken] >= '0' && line[taken] <= '9') {
+                value = value * 10 + (line[taken] - '0');
                 ++digits;
+                ++taken;
             }
-            if (digits == 0) return false;
-            line.remove_prefix(digits);
-            numbers.push_back(negative ? -value : value);
+            if (digits == 0 || numbers.count == 3) return std::string_view::npos;
+            numbers.values[numbers.count++] = negative ? -value : value;
             continue;
         }
-        if (line.empty() || line.front() != pattern.front()) return false;
-        line.remove_prefix(1);
-        pattern.remove_prefix(1);
+        // The literal run up to the next number, compared in one piece.
+        const std::string_view literal = part.substr(0, part.find("%d"));
+        if (line.substr(taken, literal.size()) != literal) return std::string_view::npos;
+        taken += literal.size();
+        part.remove_prefix(literal.size());
+    }
+    return taken;
+}
+
+// Matches the whole line against the pattern, collecting the numbers in place of each "%d".
+bool matches(std::string_view line, const LinePattern& pattern, LineNumbers& numbers) {
+    numbers.count = 0;
+    for (const std::string_view part : pattern.parts) {
+        if (part.data() == nullptr) break;
+        const std::size_t taken = matchPart(line, part, numbers);
+        if (taken == std::string_view::npos) return false;
+        line.remove_prefix(taken);
     }
     return line.empty();
 }
@@ -123,7 +148,8 @@ struct Tracker {
         pendingDamage = 0;
     }
 
-    void take(LineKind kind, const std::vector<std::int64_t>& numbers, std::string_view line) {
+    void take(LineKind kind, const LineNumbers& lineNumbers, std::string_view line) {
+        const std::int64_t* numbers = lineNumbers.values;
         switch (kind) {
             case LineKind::openingHp:
             case LineKind::openingMp:
@@ -164,7 +190,7 @@ struct Tracker {
 
 std::string checkTranscript(std::string_view output, int exitStatus) {
     Tracker tracker;
-    std::vector<std::int64_t> numbers;
+    LineNumbers numbers;
     LineKind lastKind = LineKind::plain;
     std::string_view rest = output;
     while (!rest.empty()) {
@@ -173,7 +199,7 @@ std::string checkTranscript(std::string_view output, int exitStatus) {
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         const LinePattern* found = nullptr;
         for (const LinePattern& pattern : linePatterns) {
-            if (matches(line, pattern.pattern, numbers)) {
+            if (matches(line, pattern, numbers)) {
                 found = &pattern;
                 break;
             }

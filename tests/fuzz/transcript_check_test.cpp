@@ -1,6 +1,7 @@
 // The fuzzer's judge: it must pass a real game and catch each kind of broken transcript.
 #include <gtest/gtest.h>
 
+#include "expected_screens.h"
 #include "transcript_check.h"
 
 namespace {
@@ -14,30 +15,34 @@ struct Transcript {
 
 void PrintTo(const Transcript& transcript, std::ostream* out) { *out << transcript.name; }
 
-const std::string opening = "ボムが現れた!!\nロズンダのHPは100/100\nロズンダのMPは100/100\n\f\f";
-const std::string status100 = "ロズンダのMP:100/100\nボムのHP:100/100\n";
+using namespace expected;
+
+const std::string opening = join({monsterAppears}) + openingLines + "\f\f";
+const std::string status100 = fill(playerMpLine, {100, 100}) + fill(monsterHpLine, {100, 100});
+
+// An attack's action line with the heroine's damage, a blank line, then the status.
+std::string attackScreen(int damage, int monsterHp) {
+    return join({attackAction}) + fill(attackDamage, {damage}) + "\n" + status(100, 100, monsterHp);
+}
 
 const Transcript transcripts[] = {
-    {"EndedByEndOfInput", opening + "①通常攻撃②防御③魔法④逃げる\n", 1, true},
-    {"WonAfterAnAttack",
-     opening + "プレイヤーの攻撃モンスターに40のダメージ!!\n\nロズンダのHP:100/100\n"
-               "ロズンダのMP:100/100\nボムのHP:60/100\n\fwin\n",
-     0, false},
+    {"EndedByEndOfInput", opening + std::string(menuLine), 1, true},
+    {"WonAfterAnAttack", opening + attackScreen(40, 60) + "\f" + std::string(win), 0, false},
     {"WonWithTheMonsterDown",
-     opening +
-         "プレイヤーの攻撃モンスターに49のダメージ!!\n\nロズンダのHP:100/100\n"
-         "ロズンダのMP:100/100\nボムのHP:51/100\n\fプレイヤーの攻撃モンスターに49のダメージ!!\n"
-         "ロズンダのHP:100/100\nロズンダのMP:100/100\nボムのHP:2/100\n\fプレイヤーの攻撃"
-         "モンスターに2のダメージ!!\nロズンダのHP:100/100\nロズンダのMP:100/100\n"
-         "ボムのHP:0/100\n\fwin\n",
+     opening + attackScreen(49, 51) + "\f" + attackScreen(49, 2) + "\f" + attackScreen(2, 0) +
+         "\f" + std::string(win),
      0, true},
+    {"ADefendLoss",
+     opening + join({monsterAttack}) + fill(monsterDamage, {29}) + status(71, 100, 100) + "\f" +
+         join({defendPrompt, defendLoss}),
+     0, false},
     {"AForeignLine", opening + "ロズンダは逃げた\n", 1, false},
-    {"HpRises", opening + "ロズンダのHP:101/100\n" + status100, 1, false},
-    {"DamageDoesNotMatch", opening + "ロズンダに5ダメージ!!\nロズンダのHP:90/100\n" + status100, 1,
-     false},
-    {"AMaximumChanges", opening + "ロズンダのHP:100/99\n" + status100, 1, false},
-    {"BattleOverWithoutEndText", opening + "①通常攻撃②防御③魔法④逃げる\n", 0, false},
-    {"EndTextYetEndedByInput", opening + "win\n", 1, false},
+    {"HpRises", opening + fill(playerHpLine, {101, 100}) + status100, 1, false},
+    {"DamageDoesNotMatch",
+     opening + fill(monsterDamage, {5}) + fill(playerHpLine, {90, 100}) + status100, 1, false},
+    {"AMaximumChanges", opening + fill(playerHpLine, {100, 99}) + status100, 1, false},
+    {"BattleOverWithoutEndText", opening + std::string(menuLine), 0, false},
+    {"EndTextYetEndedByInput", opening + std::string(win), 1, false},
 };
 
 class TranscriptCheckTest : public testing::TestWithParam<Transcript> {};
