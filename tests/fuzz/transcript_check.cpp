@@ -31,8 +31,13 @@ struct LinePattern {
 
 using namespace expected;
 
-// Every line the game writes, as lines end at a line break or a clear.
+// Every line the game writes, as lines end at a line break or a clear; the most frequent first.
 constexpr LinePattern linePatterns[] = {
+    {{""}, LineKind::plain},
+    {{pausePrompt}, LineKind::plain},
+    {{playerHpLine}, LineKind::playerHp},
+    {{playerMpLine}, LineKind::playerMp},
+    {{monsterHpLine}, LineKind::monsterHp},
     {{storyTexts[0]}, LineKind::plain},
     {{storyTexts[1]}, LineKind::plain},
     {{storyTexts[2]}, LineKind::plain},
@@ -50,16 +55,12 @@ constexpr LinePattern linePatterns[] = {
     {{menuLine}, LineKind::plain},
     {{menuPrompt}, LineKind::plain},
     {{invalidSelection}, LineKind::plain},
-    {{pausePrompt}, LineKind::plain},
     {{fleeRefused}, LineKind::plain},
     {{attackTrace}, LineKind::plain},
     {{defendTrace}, LineKind::plain},
     {{magicTrace}, LineKind::plain},
     {{"%d", playerHpLine}, LineKind::echoedPlayerHp},
-    {{playerHpLine}, LineKind::playerHp},
     {{notEnoughMp, playerHpLine}, LineKind::playerHp},
-    {{playerMpLine}, LineKind::playerMp},
-    {{monsterHpLine}, LineKind::monsterHp},
     {{attackAction, attackDamage}, LineKind::heroineDamage},
     {{spellAction, spellDamage}, LineKind::heroineDamage},
     {{monsterAttack}, LineKind::plain},
@@ -70,7 +71,6 @@ constexpr LinePattern linePatterns[] = {
     {{defendPrompt, defendLoss}, LineKind::loss},
     {{win}, LineKind::win},
     {{attackLoss}, LineKind::loss},
-    {{""}, LineKind::plain},
 };
 
 // The numbers a line holds in place of its "%d"s; no line has more than three.
@@ -80,13 +80,16 @@ struct LineNumbers {
 };
 
 // Matches the start of the line against one part of a pattern, up to the part's line break,
-// collecting its numbers. Returns how many bytes of the line it took, or npos.
+// collecting its numbers. Returns how many bytes of the line it took, or npos. Compares byte by
+// byte: the judge runs on every line of every fuzzed game, and a plain loop is the cheapest way
+// there (the fuzzer's runtime hooks every memcmp and memchr).
 std::size_t matchPart(std::string_view line, std::string_view part, LineNumbers& numbers) {
     if (!part.empty() && part.back() == '\n') part.remove_suffix(1);
     std::size_t taken = 0;
-    while (!part.empty()) {
-        if (part.substr(0, 2) == "%d") {
-            part.remove_prefix(2);
+    std::size_t at = 0;
+    while (at < part.size()) {
+        if (part[at] == '%' && at + 1 < part.size() && part[at + 1] == 'd') {
+            at += 2;
             bool negative = false;
             if (taken < line.size() && line[taken] == '-') {
                 negative = true;
@@ -103,11 +106,9 @@ std::size_t matchPart(std::string_view line, std::string_view part, LineNumbers&
             numbers.values[numbers.count++] = negative ? -value : value;
             continue;
         }
-        // The literal run up to the next number, compared in one piece.
-        const std::string_view literal = part.substr(0, part.find("%d"));
-        if (line.substr(taken, literal.size()) != literal) return std::string_view::npos;
-        taken += literal.size();
-        part.remove_prefix(literal.size());
+        if (taken == line.size() || line[taken] != part[at]) return std::string_view::npos;
+        ++taken;
+        ++at;
     }
     return taken;
 }
@@ -194,9 +195,10 @@ std::string checkTranscript(std::string_view output, int exitStatus) {
     LineKind lastKind = LineKind::plain;
     std::string_view rest = output;
     while (!rest.empty()) {
-        const std::size_t end = rest.find_first_of("\n\f");
+        std::size_t end = 0;
+        while (end < rest.size() && rest[end] != '\n' && rest[end] != '\f') ++end;
         const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        rest.remove_prefix(end == rest.size() ? end : end + 1);
         const LinePattern* found = nullptr;
         for (const LinePattern& pattern : linePatterns) {
             if (matches(line, pattern, numbers)) {
