@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders resources/rozunda.svg at the icon's six sizes: as resources/icons/rozunda-SIZE.png for
+# Renders resources/rozunda.svg at the icon's six sizes (the 16-pixel one from its own drawing,
+# resources/rozunda-16.svg): as resources/icons/rozunda-SIZE.png for
 # the desktop's icon theme, and packed into resources/rozunda.ico for Windows (32-bit images of 16
 # to 128 pixels, the 256-pixel one stored as PNG). Run it after changing the drawing and commit
 # what it writes; the build itself needs neither tool.
@@ -8,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mkdir -p icons
-for size in 16 32 48 64 128 256; do
+rsvg-convert --width 16 --height 16 --format png rozunda-16.svg > icons/rozunda-16.png
+for size in 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "icons/rozunda-$size.png"
 done
 
