@@ -14,5 +14,7 @@ for size in 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "icons/rozunda-$size.png"
 done
 
-icotool --create --output rozunda.ico icons/rozunda-{16,32,48,64,128}.png --raw=icons/rozunda-256.png
+# --bit-depth=32 keeps every image 32-bit; icotool would make the few-coloured small one 4-bit.
+icotool --create --bit-depth=32 --output rozunda.ico icons/rozunda-{16,32,48,64,128}.png \
+    --raw=icons/rozunda-256.png
 icotool --list rozunda.ico
