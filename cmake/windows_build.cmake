@@ -1,5 +1,6 @@
 # The Windows build inside the native one: when mingw-w64 and Wine are installed, the .exe and its
-# tests are cross-built beside the native build, and its tests run as one test of this build.
+# tests are cross-built beside the native build, and its tests run as one test of this build; the
+# .exe is also played in Wine's console.
 # Without them the Windows tests report skipped, except under CI, where a missing tool is an error.
 option(ROZUNDA_WINDOWS_TESTS "Cross-build the Windows executable and run its tests under Wine" ON)
 if(NOT ROZUNDA_WINDOWS_TESTS)
@@ -17,6 +18,7 @@ if(NOT EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
 endif()
 if(windows_missing)
     rozunda_skipped_test(windows_tests ${windows_missing})
+    rozunda_skipped_test(windows_console ${windows_missing})
     return()
 endif()
 
@@ -35,3 +37,12 @@ ExternalProject_Add(windows_build
 add_test(NAME windows_tests
     COMMAND ${CMAKE_CTEST_COMMAND} --test-dir ${windows_build_dir} --output-on-failure)
 set_tests_properties(windows_tests PROPERTIES TIMEOUT 900)
+
+# The .exe in Wine's console inside tmux, played as a player meets it.
+set(windows_console_missing "")
+rozunda_find_test_tool(ROZUNDA_TMUX tmux tmux windows_console_missing)
+rozunda_add_tool_test(NAME windows_console MISSING ${windows_console_missing}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/terminal/wine_console_test.sh
+        ${windows_build_dir}/rozunda.exe $<TARGET_FILE:rozunda_expected_texts>
+        ${ROZUNDA_WINE_FOR_TESTS})
+set_tests_properties(windows_console PROPERTIES TIMEOUT 600)

@@ -4,11 +4,10 @@
 #include <windows.h>
 
 #include "console/system_console.h"
+#include "console/windows_text.h"
 
 namespace {
 
-constexpr UINT shiftJisCodePage = 932;
-constexpr wchar_t endOfInputKey = 0x1A;    // Ctrl+Z, which ends a console's input
 constexpr std::size_t pieceLength = 1024;  // UTF-8 bytes converted at a time
 
 struct StandardHandles {
@@ -23,18 +22,14 @@ bool isConsole(HANDLE handle) {
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
-// A console line is read as UTF-16 and handed on as UTF-8. A line that starts with Ctrl+Z is
-// the end of input, as a console's own line input treats it.
+// A console line is read as UTF-16 and handed on as UTF-8.
 std::size_t readConsoleInput(HANDLE input, char* into, std::size_t capacity) {
     wchar_t wide[1024];
-    // Each UTF-16 unit becomes at most three UTF-8 bytes.
-    const DWORD wanted = static_cast<DWORD>(capacity / 3 < 1024 ? capacity / 3 : 1024);
+    const std::size_t fitting = consoleUnitsFitting(capacity);
+    const DWORD wanted = static_cast<DWORD>(fitting < 1024 ? fitting : 1024);
     DWORD count = 0;
-    if (!ReadConsoleW(input, wide, wanted, &count, nullptr) || count == 0) return 0;
-    if (wide[0] == endOfInputKey) return 0;
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(count), into,
-                                           static_cast<int>(capacity), nullptr, nullptr);
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (!ReadConsoleW(input, wide, wanted, &count, nullptr)) return 0;
+    return consoleLineToUtf8(wide, count, into, capacity);
 }
 
 // A read error, a closed pipe among them, counts as the end of input.
@@ -56,8 +51,14 @@ void writeAll(HANDLE output, const char* bytes, DWORD length) {
     }
 }
 
+void writeConsoleText(void* output, const wchar_t* text, std::size_t length) {
+    DWORD done = 0;
+    WriteConsoleW(static_cast<HANDLE>(output), text, static_cast<DWORD>(length), &done, nullptr);
+}
+
 // Blanks the whole screen buffer and puts the cursor at the top-left.
-void clearConsole(HANDLE output) {
+void clearConsole(void* context) {
+    const HANDLE output = static_cast<HANDLE>(context);
     CONSOLE_SCREEN_BUFFER_INFO screen;
     if (!GetConsoleScreenBufferInfo(output, &screen)) return;
     const DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
@@ -68,51 +69,31 @@ void clearConsole(HANDLE output) {
     SetConsoleCursorPosition(output, topLeft);
 }
 
-// To a console: UTF-16 text, with each form feed done as a clear of the console.
-void writeToConsole(HANDLE output, const wchar_t* wide, int length) {
-    int start = 0;
-    for (int index = 0; index <= length; ++index) {
-        if (index < length && wide[index] != L'\f') continue;
-        DWORD done = 0;
-        if (index > start) {
-            WriteConsoleW(output, wide + start, static_cast<DWORD>(index - start), &done, nullptr);
-        }
-        if (index < length) clearConsole(output);
-        start = index + 1;
-    }
-}
-
-// To a redirected stream: code page 932 bytes, each line break written as CR LF.
-void writeRedirected(HANDLE output, const wchar_t* wide, int length) {
-    wchar_t withCarriageReturns[2 * pieceLength];
-    int expanded = 0;
-    for (int index = 0; index < length; ++index) {
-        if (wide[index] == L'\n') withCarriageReturns[expanded++] = L'\r';
-        withCarriageReturns[expanded++] = wide[index];
-    }
-    char narrow[4 * pieceLength];  // at most two bytes for each unit
-    const int count = WideCharToMultiByte(shiftJisCodePage, 0, withCarriageReturns, expanded,
-                                          narrow, sizeof narrow, nullptr, nullptr);
-    if (count > 0) writeAll(output, narrow, static_cast<DWORD>(count));
-}
-
 // The game writes UTF-8; it is converted a piece at a time, each piece ending on a whole character.
 void writeStandardOutput(void* context, const char* bytes, std::size_t length) {
     const StandardHandles& handles = *static_cast<StandardHandles*>(context);
     while (length > 0) {
-        std::size_t take = length < pieceLength ? length : pieceLength;
-        while (take < length && take > 1 && (bytes[take] & 0xC0) == 0x80) --take;
+        const std::size_t take = wholeCharacterPiece(bytes, length, pieceLength);
         wchar_t wide[pieceLength];
-        const int wideLength = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(take), wide,
-                                                   static_cast<int>(pieceLength));
+        const std::size_t wideLength = utf8ToWide(bytes, take, wide, pieceLength);
         if (handles.outputIsConsole) {
-            writeToConsole(handles.output, wide, wideLength);
+            const ConsoleScreen screen = {writeConsoleText, clearConsole, handles.output};
+            writeToScreen(screen, wide, wideLength);
         } else {
-            writeRedirected(handles.output, wide, wideLength);
+            char narrow[4 * pieceLength];  // two bytes at most for a unit and for its CR
+            const std::size_t count = toRedirectedBytes(wide, wideLength, narrow, sizeof narrow);
+            writeAll(handles.output, narrow, static_cast<DWORD>(count));
         }
         bytes += take;
         length -= take;
     }
+}
+
+// Whether this game is the only process on its console: Windows opened the console for it (a
+// double-click in Explorer, a shortcut, the Start menu) and closes it when the game exits.
+bool consoleIsTheGamesAlone() {
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1;
 }
 
 // The process's standard handles, looked up once when the console opens.
@@ -134,4 +115,11 @@ void openSystemConsole(Console& console) {
 }
 
 // A console echoes the Enter after Ctrl+Z, so the shell's prompt already starts on its own line.
-void closeSystemConsole(Console& console) { flushOutput(console); }
+// When the battle has ended on a console that closes with the game, the end text stays on the
+// screen until one more Enter, so the player can read it before the window goes.
+void closeSystemConsole(Console& console) {
+    flushOutput(console);
+    if (inputEnded(console) || !standardHandles.inputIsConsole || !standardHandles.outputIsConsole)
+        return;
+    if (consoleIsTheGamesAlone()) waitForEnter(console);
+}

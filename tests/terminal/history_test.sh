@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Starting the game in a real terminal keeps what the terminal held before: each clear erases
 # the screen only, and the lines above the game stay in the terminal's history.
-# Usage: history_test.sh GAME
+# Usage: history_test.sh GAME EXPECTED_TEXTS
 set -euo pipefail
 game=$1
+expected_texts=$2
 source "$(dirname "$0")/tmux_session.sh"
 
 tmux_start
 tmux_type 'for number in $(seq 1 200); do echo "numbered line $number"; done'
 tmux_wait_for "numbered line 200"
 tmux_type "$game"
-tmux_wait_for "ここはレムリース地方のとある町である"
+tmux_wait_for "$(expected_line storyText0)"
 for _ in 1 2 3; do tmux_keys Enter; done
-tmux_wait_for "ここはキャンプスチーラム"
+tmux_wait_for "$(expected_line storyText3)"
 
 screen=$(tmux_screen)
 history=$(tmux_history)
 grep -qF "numbered line" <<<"$screen" && fail "the screen was not erased: $screen"
-grep -qF "時代は" <<<"$screen" && fail "an earlier story screen is still on the screen: $screen"
+grep -qF "$(expected_line storyText1)" <<<"$screen" &&
+    fail "an earlier story screen is still on the screen: $screen"
 for number in 1 100 200; do
     grep -qx "numbered line $number" <<<"$history" ||
         fail "line $number is gone from the terminal's history"

@@ -2,7 +2,8 @@
 # A tmux session on a server of its own, for tests that play the game in a real terminal emulator.
 # Sourced by the tests: tmux_start, then tmux_type and tmux_keys to type, tmux_wait_for to wait for
 # a text on the screen, tmux_screen and tmux_history to read it. The server stops when the test
-# exits, however it exits.
+# exits, however it exits. The texts to look for come from the tests' expected texts: set
+# expected_texts to the rozunda_expected_texts program and use expected_line.
 
 tmux_socket="rozunda-test-$$"
 
@@ -43,6 +44,67 @@ tmux_wait_for() {
     tmux_screen >&2
     return 1
 }
+
+# Waits until the window shows a line that is exactly the text, for at most the given seconds.
+tmux_wait_for_line() {
+    local text=$1 seconds=${2:-10} deadline
+    deadline=$((SECONDS + seconds))
+    while ((SECONDS < deadline)); do
+        tmux_screen | grep -qxF -- "$text" && return 0
+        sleep 0.1
+    done
+    echo "no line \"$text\" shown within ${seconds} s; the window shows:" >&2
+    tmux_screen >&2
+    return 1
+}
+
+# Whether the window shows one of the battle's end texts, as a line of its own.
+tmux_shows_end_text() {
+    tmux_screen | grep -qxF -e "$(expected_line win)" -e "$(expected_line attackLoss)"
+}
+
+# From the battle's first menu, attacks turn after turn until an end text shows. Each key is
+# typed once the screen it answers is shown, so no key is left over for whatever runs next.
+tmux_attack_to_the_end() {
+    local menu_prompt trace action strike_back turn
+    menu_prompt=$(expected_line menuPrompt)
+    trace=$(expected_line attackTrace)
+    action=$(expected_line attackAction)
+    strike_back=$(expected_line monsterAttack)
+    for ((turn = 0; turn < 100; ++turn)); do
+        tmux_wait_for "$menu_prompt" || return 1
+        tmux_type 1
+        tmux_wait_for_line "$trace" && tmux_keys Enter &&
+            tmux_wait_for "$action" && tmux_keys Enter &&
+            tmux_wait_for_line "$strike_back" && tmux_keys Enter || return 1
+        # Then either the menu again or an end text.
+        local deadline=$((SECONDS + 10))
+        while ((SECONDS < deadline)); do
+            tmux_shows_end_text && return 0
+            tmux_screen | grep -qF -- "$menu_prompt" && break
+            sleep 0.1
+        done
+    done
+    echo "no end text after $turn turns" >&2
+    return 1
+}
+
+# From the first story screen to the battle's first menu, one Enter for each screen shown.
+tmux_go_to_the_menu() {
+    local index
+    for ((index = 1; index < 10; ++index)); do
+        tmux_keys Enter
+        tmux_wait_for "$(expected_line "storyText$index")" || return 1
+    done
+    # The last story screen takes two Enters: one shows the battle's opening lines under it.
+    tmux_keys Enter
+    tmux_wait_for "$(expected_line openingLines)" || return 1
+    tmux_keys Enter
+    tmux_wait_for "$(expected_line menuPrompt)"
+}
+
+# The first line of one of the tests' expected texts, without its line break.
+expected_line() { "$expected_texts" "$1" | head -n 1; }
 
 # Fails the test with a message.
 fail() {

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Windows game in Wine's console, run inside tmux as a player meets it: the screens as the
+# console shows them, line input with echo, the clears, the end screen held on a console of its
+# own, and Ctrl+C.
+# Usage: wine_console_test.sh ROZUNDA_EXE EXPECTED_TEXTS WINE
+set -euo pipefail
+exe=$1
+expected_texts=$2
+wine=$3
+source "$(dirname "$0")/tmux_session.sh"
+
+# Starts the game from the shell in the window; the shell reports its exit status after it.
+start_game() {
+    tmux_run send-keys -t test "clear" Enter
+    tmux_type "$1; echo \"exit status \$?\""
+    # Wine's first start on a new machine sets up its prefix, which can take many seconds.
+    tmux_wait_for "$(expected_line storyText0)" 90
+}
+
+exit_status_shown() { tmux_screen | grep -qx "exit status $1"; }
+
+tmux_start
+tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all"
+
+echo "wine rozunda.exe: the screens, a line of Japanese, the battle, the end screen held"
+start_game "$wine $(basename "$exe")"
+screen=$(tmux_screen)
+grep -qF "$(expected_line nextPrompt)" <<<"$screen" || fail "no prompt on the first screen: $screen"
+tmux_keys Enter
+tmux_wait_for "$(expected_line storyText1)"
+tmux_screen | grep -qF "$(expected_line storyText0)" && fail "the first screen was not cleared"
+
+tmux_type "ロズンダ、ボム"
+tmux_wait_for "$(expected_line storyText2)"
+sleep 1
+screen=$(tmux_screen)
+grep -qF "$(expected_line storyText3)" <<<"$screen" && fail "a line of Japanese ended two waits"
+grep -qF "$(expected_line storyText1)" <<<"$screen" && fail "the second screen was not cleared"
+
+for ((index = 3; index < 10; ++index)); do
+    tmux_keys Enter
+    tmux_wait_for "$(expected_line "storyText$index")"
+done
+tmux_keys Enter
+tmux_wait_for "$(expected_line openingLines)"
+screen=$(tmux_screen)
+for name in storyText9 monsterAppears; do
+    grep -qF "$(expected_line $name)" <<<"$screen" ||
+        fail "the opening is not under the last story screen: $screen"
+done
+tmux_keys Enter
+tmux_wait_for "$(expected_line menuPrompt)"
+screen=$(tmux_screen)
+grep -qF "$(expected_line storyText9)" <<<"$screen" && fail "the menu is not alone: $screen"
+grep -qF "$(expected_line menuLine)" <<<"$screen" || fail "no menu line: $screen"
+
+tmux_type 1
+tmux_wait_for_line "$(expected_line attackTrace)"
+screen=$(tmux_screen)
+while IFS= read -r line; do
+    grep -qxF -- "$line" <<<"$screen" || fail "the attack's first screen lacks \"$line\": $screen"
+done < <("$expected_texts" firstAttackScreen)
+grep -qF "$(expected_line menuPrompt)" <<<"$screen" && fail "the menu was not cleared: $screen"
+tmux_keys Enter
+tmux_wait_for "$(expected_line attackAction)"
+tmux_keys Enter
+tmux_wait_for_line "$(expected_line monsterAttack)"
+tmux_keys Enter
+tmux_attack_to_the_end || tmux_shows_end_text || fail "the battle did not end"
+sleep 2
+exit_status_shown '[0-9]*' && fail "the end screen was not held on a console of the game's own"
+tmux_shows_end_text || fail "the end text is gone"
+tmux_keys Enter
+tmux_wait_for_line "exit status 0"
+
+echo "wine cmd /c rozunda.exe: a shared console ends right after the end text"
+start_game "$wine cmd /c $(basename "$exe")"
+tmux_go_to_the_menu
+tmux_attack_to_the_end
+tmux_wait_for_line "exit status 0" 5
+
+echo "Ctrl+C ends the game"
+start_game "$wine $(basename "$exe")"
+tmux_keys C-c
+tmux_wait_for "exit status" 15
+echo "the console shows every screen as it should"
