@@ -7,10 +7,6 @@
 
 namespace {
 
-// Home the cursor and erase the screen. The scrollback is left alone, so what the player had in
-// the terminal before the game is still there to scroll back to.
-constexpr std::string_view terminalClear = "\x1b[H\x1b[2J";
-
 // A read error counts as the end of input: nothing more can come from it.
 std::size_t readStandardInput(void*, char* into, std::size_t capacity) {
     for (;;) {

@@ -1,7 +1,13 @@
 // The process's own console: standard input and output of the platform the game runs on.
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
+
+// A clear on a terminal: home the cursor and erase the screen. The scrollback is left alone, so
+// what the player had in the terminal before the game is still there to scroll back to.
+inline constexpr std::string_view terminalClear = "\x1b[H\x1b[2J";
 
 // Connects the console to standard input and output and picks how a clear is written there.
 void openSystemConsole(Console& console);

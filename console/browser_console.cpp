@@ -1,0 +1,42 @@
+// The browser: the game's console on the page's terminal. A read waits, through Asyncify, for the
+// next line the player ends with Enter on the page; a screen goes to the terminal in one write.
+#include <emscripten.h>
+
+#include "console/system_console.h"
+
+namespace {
+
+// Waits for the page to hand over input: up to `capacity` bytes of the lines typed so far, or 0
+// once the input has ended (Ctrl+D on an empty line).
+EM_ASYNC_JS(int, readFromPage, (char* into, int capacity), {
+    const bytes = await Module.rozundaPage.nextInput(capacity);
+    HEAPU8.set(bytes, into);
+    return bytes.length;
+});
+
+// Hands the screen's bytes, UTF-8, to the page's terminal in one call.
+EM_JS(void, writeToPage, (const char* bytes, int length),
+      { Module.rozundaPage.write(HEAPU8.slice(bytes, bytes + length)); });
+
+std::size_t readInput(void*, char* into, std::size_t capacity) {
+    const int count = readFromPage(into, static_cast<int>(capacity));
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+void writeOutput(void*, const char* bytes, std::size_t length) {
+    writeToPage(bytes, static_cast<int>(length));
+}
+
+}  // namespace
+
+void openSystemConsole(Console& console) {
+    console.input.source.read = readInput;
+    console.output.sink.write = writeOutput;
+    console.output.clearSequence = terminalClear;
+}
+
+// When input ended, ends the open line, as on a terminal.
+void closeSystemConsole(Console& console) {
+    flushOutput(console);
+    if (inputEnded(console)) writeOutput(nullptr, "\n", 1);
+}
