@@ -31,32 +31,23 @@ tmux_keys() { tmux_run send-keys -t test "$@"; }
 tmux_screen() { tmux_run capture-pane -t test -p; }
 tmux_history() { tmux_run capture-pane -t test -p -S -; }
 
-# Waits until the window shows the text, for at most the given seconds (10 by default).
-tmux_wait_for() {
-    local text=$1 seconds=${2:-10} deadline
+# Waits until grep, with the given options, finds the text in what the window shows, for at most
+# the given seconds (10 by default).
+tmux_wait_with_grep() {
+    local options=$1 text=$2 seconds=${3:-10} deadline
     deadline=$((SECONDS + seconds))
     while ((SECONDS < deadline)); do
-        tmux_screen | grep -qF -- "$text" && return 0
+        tmux_screen | grep -q "$options" -- "$text" && return 0
         sleep 0.1
     done
-    echo "not shown within ${seconds} s: $text" >&2
-    echo "--- the window shows:" >&2
+    echo "not shown within ${seconds} s: \"$text\"; the window shows:" >&2
     tmux_screen >&2
     return 1
 }
 
-# Waits until the window shows a line that is exactly the text, for at most the given seconds.
-tmux_wait_for_line() {
-    local text=$1 seconds=${2:-10} deadline
-    deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
-        tmux_screen | grep -qxF -- "$text" && return 0
-        sleep 0.1
-    done
-    echo "no line \"$text\" shown within ${seconds} s; the window shows:" >&2
-    tmux_screen >&2
-    return 1
-}
+# Waits until the window shows the text somewhere, or a line that is exactly the text.
+tmux_wait_for() { tmux_wait_with_grep -F "$@"; }
+tmux_wait_for_line() { tmux_wait_with_grep -xF "$@"; }
 
 # Whether the window shows one of the battle's end texts, as a line of its own.
 tmux_shows_end_text() {
