@@ -7,7 +7,7 @@
 namespace {
 
 constexpr UINT shiftJisCodePage = 932;
-constexpr std::size_t redirectedPieceUnits = 1024;  // units converted to code page 932 at a time
+constexpr std::size_t redirectedPieceUnits = 1024;  // the most units one redirected write takes
 
 }  // namespace
 
@@ -48,24 +48,15 @@ void writeToScreen(const ConsoleScreen& screen, const wchar_t* text, std::size_t
 
 std::size_t toRedirectedBytes(const wchar_t* text, std::size_t length, char* into,
                               std::size_t capacity) {
-    std::size_t written = 0;
-    while (length > 0) {
-        // A piece never ends between the two halves of a surrogate pair.
-        std::size_t take = length < redirectedPieceUnits ? length : redirectedPieceUnits;
-        if (take < length && IS_HIGH_SURROGATE(text[take - 1])) --take;
-        wchar_t withCarriageReturns[2 * redirectedPieceUnits];
-        std::size_t expanded = 0;
-        for (std::size_t index = 0; index < take; ++index) {
-            if (text[index] == L'\n') withCarriageReturns[expanded++] = L'\r';
-            withCarriageReturns[expanded++] = text[index];
-        }
-        const int count = WideCharToMultiByte(
-            shiftJisCodePage, 0, withCarriageReturns, static_cast<int>(expanded), into + written,
-            static_cast<int>(capacity - written), nullptr, nullptr);
-        if (count <= 0) return written;
-        written += static_cast<std::size_t>(count);
-        text += take;
-        length -= take;
+    if (length > redirectedPieceUnits) length = redirectedPieceUnits;
+    wchar_t withCarriageReturns[2 * redirectedPieceUnits];
+    std::size_t expanded = 0;
+    for (std::size_t index = 0; index < length; ++index) {
+        if (text[index] == L'\n') withCarriageReturns[expanded++] = L'\r';
+        withCarriageReturns[expanded++] = text[index];
     }
-    return written;
+    const int count =
+        WideCharToMultiByte(shiftJisCodePage, 0, withCarriageReturns, static_cast<int>(expanded),
+                            into, static_cast<int>(capacity), nullptr, nullptr);
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
 }

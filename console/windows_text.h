@@ -33,7 +33,8 @@ struct ConsoleScreen {
 // and after it.
 void writeToScreen(const ConsoleScreen& screen, const wchar_t* text, std::size_t length);
 
-// UTF-16 text as a redirected stream gets it: code page 932 bytes, each line break as CR LF.
-// `into` must hold four bytes for each unit; returns the bytes written.
+// UTF-16 text as a redirected stream gets it: code page 932 bytes, each line break as CR LF. Takes
+// at most 1024 units, a piece of what the game writes; `into` must hold four bytes for each unit.
+// Returns the bytes written.
 std::size_t toRedirectedBytes(const wchar_t* text, std::size_t length, char* into,
                               std::size_t capacity);
