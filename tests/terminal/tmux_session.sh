@@ -80,13 +80,19 @@ tmux_attack_to_the_end() {
     return 1
 }
 
-# From the first story screen to the battle's first menu, one Enter for each screen shown.
-tmux_go_to_the_menu() {
+# Presses Enter on each story screen from the one before screen FROM up to the last (screens count
+# from 0), waiting each time for the next screen to show.
+tmux_go_to_the_last_story_screen() {
     local index
-    for ((index = 1; index < 10; ++index)); do
+    for ((index = $1; index < 10; ++index)); do
         tmux_keys Enter
         tmux_wait_for "$(expected_line "storyText$index")" || return 1
     done
+}
+
+# From the first story screen to the battle's first menu.
+tmux_go_to_the_menu() {
+    tmux_go_to_the_last_story_screen 1 || return 1
     # The last story screen takes two Enters: one shows the battle's opening lines under it.
     tmux_keys Enter
     tmux_wait_for "$(expected_line openingLines)" || return 1

@@ -37,10 +37,7 @@ screen=$(tmux_screen)
 grep -qF "$(expected_line storyText3)" <<<"$screen" && fail "a line of Japanese ended two waits"
 grep -qF "$(expected_line storyText1)" <<<"$screen" && fail "the second screen was not cleared"
 
-for ((index = 3; index < 10; ++index)); do
-    tmux_keys Enter
-    tmux_wait_for "$(expected_line "storyText$index")"
-done
+tmux_go_to_the_last_story_screen 3
 tmux_keys Enter
 tmux_wait_for "$(expected_line openingLines)"
 screen=$(tmux_screen)
