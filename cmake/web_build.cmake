@@ -1,20 +1,20 @@
 # The page's build inside the native one: when Emscripten, Node.js and Chromium are installed, the
-# site is built beside the native build and played in headless Chromium as one test of this build.
+# site is built beside the native build, through the web preset, and played in headless Chromium
+# as one test of this build.
 # Without them the browser test reports skipped, except under CI, where a missing tool is an error.
 option(ROZUNDA_WEB_TESTS "Build the page with Emscripten and play it in Chromium" ON)
 if(NOT ROZUNDA_WEB_TESTS)
     return()
 endif()
+include(cmake/presets.cmake)
 
 set(web_missing "")
 rozunda_find_test_tool(ROZUNDA_EMXX em++ emscripten web_missing)
 rozunda_find_test_tool(ROZUNDA_NODE node nodejs web_missing)
 rozunda_find_test_tool(ROZUNDA_NPM_FOR_TESTS npm nodejs web_missing)
 rozunda_find_test_tool(ROZUNDA_CHROMIUM "chromium;chromium-browser" chromium web_missing)
-find_file(ROZUNDA_EMSCRIPTEN_TOOLCHAIN Emscripten.cmake
-    PATHS /usr/share/emscripten/cmake/Modules/Platform /usr/lib/emscripten/cmake/Modules/Platform
-    NO_DEFAULT_PATH)
-if(NOT ROZUNDA_EMSCRIPTEN_TOOLCHAIN)
+rozunda_configure_preset_value(emscripten_toolchain web toolchainFile)
+if(NOT EXISTS "${emscripten_toolchain}")
     list(APPEND web_missing emscripten)
     list(REMOVE_DUPLICATES web_missing)
 endif()
@@ -23,20 +23,14 @@ if(web_missing)
     return()
 endif()
 
-# Debian's Emscripten runs JavaScript tools that need Debian's Node modules (acorn), which this
-# Node.js does not look for by itself.
-set(web_environment ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 include(ExternalProject)
 set(web_build_dir ${PROJECT_BINARY_DIR}/web)
 ExternalProject_Add(web_build
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${web_build_dir}
-    CONFIGURE_COMMAND ${web_environment} ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}
-        -B ${web_build_dir} -G ${CMAKE_GENERATOR}
-        -DCMAKE_TOOLCHAIN_FILE=${ROZUNDA_EMSCRIPTEN_TOOLCHAIN} -DCMAKE_BUILD_TYPE=MinSizeRel
-        -DBUILD_TESTING=OFF -DROZUNDA_WARNINGS_AS_ERRORS=${ROZUNDA_WARNINGS_AS_ERRORS}
-    BUILD_COMMAND ${web_environment} ${CMAKE_COMMAND} --build ${web_build_dir}
-        --target rozunda_site
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset web -B ${web_build_dir}
+        -G ${CMAKE_GENERATOR} -DROZUNDA_WARNINGS_AS_ERRORS=${ROZUNDA_WARNINGS_AS_ERRORS}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${web_build_dir} --target rozunda_site
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
 )

@@ -2,21 +2,20 @@
 # A tmux session on a server of its own, for tests that play the game in a real terminal emulator.
 # Sourced by the tests: tmux_start, then tmux_type and tmux_keys to type, tmux_wait_for to wait for
 # a text on the screen, tmux_screen and tmux_history to read it. The server stops when the test
-# exits, however it exits. The texts to look for come from the tests' expected texts: set
+# ends, however it ends, even killed outright (see guard.sh). The texts to look for come from the tests' expected texts: set
 # expected_texts to the rozunda_expected_texts program and use expected_line.
 
 tmux_socket="rozunda-test-$$"
+source "$(dirname "${BASH_SOURCE[0]}")/../guard.sh"
 
 # A UTF-8 locale, or tmux shows the Japanese texts as underscores.
 export LC_ALL=C.UTF-8
 
 tmux_run() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
 
-tmux_stop() { tmux_run kill-server 2>/dev/null || true; }
-
 # Starts the session on a plain shell in a window wide enough for the longest text.
 tmux_start() {
-    trap tmux_stop EXIT
+    guard_on_exit tmux -L "$tmux_socket" kill-server
     tmux_run new-session -d -x 120 -y 40 -s test "env -i PATH=$PATH LC_ALL=C.UTF-8 TERM=xterm-256color HOME=$HOME bash --norc --noprofile"
     tmux_run set-option -t test remain-on-exit on >/dev/null
 }

@@ -2,8 +2,10 @@
 # The Windows game in Wine's console, run inside tmux as a player meets it: the screens as the
 # console shows them, line input with echo, the clears, the end screen held on a console of its
 # own, and Ctrl+C.
-# Usage: wine_console_test.sh ROZUNDA_EXE EXPECTED_TEXTS WINE
+# Usage: wine_console_test.sh ROZUNDA_EXE EXPECTED_TEXTS WINE, with WINEPREFIX set to the test's
+# own prefix (wine_guarded.sh sets it and stops its Wine processes afterwards).
 set -euo pipefail
+[[ -n ${WINEPREFIX:-} ]] || { echo "WINEPREFIX must name the test's own Wine prefix" >&2; exit 2; }
 exe=$1
 expected_texts=$2
 wine=$3
@@ -13,14 +15,15 @@ source "$(dirname "$0")/tmux_session.sh"
 start_game() {
     tmux_run send-keys -t test "clear" Enter
     tmux_type "$1; echo \"exit status \$?\""
-    # Wine's first start on a new machine sets up its prefix, which can take many seconds.
+    # Wine's first start in a new prefix sets the prefix up, which can take many seconds.
     tmux_wait_for "$(expected_line storyText0)" 90
 }
 
 exit_status_shown() { tmux_screen | grep -qx "exit status $1"; }
 
 tmux_start
-tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all"
+tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' \
+WINEDLLOVERRIDES=mscoree,mshtml="
 
 echo "wine rozunda.exe: the screens, a line of Japanese, the battle, the end screen held"
 start_game "$wine $(basename "$exe")"

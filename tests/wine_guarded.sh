@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a command whose programs run under Wine, in a Wine prefix of the build's own (made on first
+# use, never the user's ~/.wine), and stops every Wine process of that prefix when the command
+# ends, or when the test is killed. Usage: wine_guarded.sh WINESERVER WINE_PREFIX COMMAND...
+set -euo pipefail
+wineserver=$1
+export WINEPREFIX=$2
+shift 2
+source "$(dirname "$0")/guard.sh"
+guard_on_exit env WINEPREFIX="$WINEPREFIX" "$wineserver" -k
+"$@"
