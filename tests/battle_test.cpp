@@ -3,9 +3,12 @@
 
 #include "battle/combat.h"
 #include "expected_screens.h"
+#include "named_cases.h"
 #include "scripted_game.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 using namespace expected;
 
@@ -92,9 +95,6 @@ struct TurnEnd {
     bool over;
     std::string lastScreen;  // what follows the turn's last clear
 };
-
-// Names the case in test reports instead of dumping its bytes.
-void PrintTo(const TurnEnd& testCase, std::ostream* out) { *out << testCase.name; }
 
 const std::string afterDefend{defendPrompt};
 
@@ -198,10 +198,7 @@ TEST_P(TurnEndTest, ChangesTheNumbersAndEndsAsItShould) {
     EXPECT_EQ(game.screens().back(), turn.lastScreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TurnEndTest, testing::ValuesIn(turnEnds),
-                         [](const testing::TestParamInfo<TurnEnd>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, TurnEndTest, testing::ValuesIn(turnEnds), named_cases::caseName);
 
 TEST(Attack, ShowsARollOfZeroOnOneLine) {
     ScriptedGame game("\n\n\n", {0, 0});

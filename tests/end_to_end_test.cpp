@@ -1,24 +1,23 @@
 // The built game run as a player runs it: scripts piped in, and once on a pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 
-#if __has_include(<pty.h>)
+#ifndef _WIN32
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#define ROZUNDA_HAS_PTY 1
+
+#include "program_run_posix.h"
 #endif
 
 #include "expected_screens.h"
+#include "named_cases.h"
 #include "program_run.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,9 +49,6 @@ struct EndOfInput {
     std::string lastWords;  // how the output ends
 };
 
-// Names the case in test reports instead of dumping its bytes.
-void PrintTo(const EndOfInput& testCase, std::ostream* out) { *out << testCase.name; }
-
 const EndOfInput endsOfInput[] = {
     {"AtTheFirstStoryScreen", "", expected::storyScreen(0)},
     {"AtTheOpening", enters(entersToMenu - 1), expected::lastStoryScreenWithOpening},
@@ -78,11 +74,9 @@ TEST_P(EndOfInputTest, ExitsWithOnePromptly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndOfInputTest, testing::ValuesIn(endsOfInput),
-                         [](const testing::TestParamInfo<EndOfInput>& info) {
-                             return std::string(info.param.name);
-                         });
+                         named_cases::caseName);
 
-#ifdef ROZUNDA_HAS_PTY
+#ifndef _WIN32
 // Reads from the terminal until `wanted` has appeared or time runs out.
 bool readUntil(int terminal, std::string& seen, const std::string& wanted) {
     const Clock::time_point start = Clock::now();
@@ -99,14 +93,13 @@ bool readUntil(int terminal, std::string& seen, const std::string& wanted) {
 }
 
 TEST(EndToEnd, OnATerminalAClearIsTheTerminalsOwnSequence) {
-    int terminal = -1;
-    const std::string path = gamePath();
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0) << "the game could not be started: forkpty: " << std::strerror(errno);
-    if (child == 0) {
-        execl(path.c_str(), "rozunda", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // The game is killed and reaped when `game` goes, whichever assertion stops the test.
+    StartedGame game;
+    GameStreams streams;
+    streams.input.kind = StreamKind::terminal;
+    streams.output.kind = StreamKind::terminal;
+    ASSERT_TRUE(startGame(game, streams));
+    const int terminal = game.terminal;
     std::string seen;
     // The terminal writes each line break as CR LF, so the texts are looked for without theirs.
     const std::string_view secondText = expected::storyTexts[1];
@@ -117,9 +110,6 @@ TEST(EndToEnd, OnATerminalAClearIsTheTerminalsOwnSequence) {
     EXPECT_NE(seen.find("\x1b[H\x1b[2J" + secondLine), std::string::npos);
     EXPECT_EQ(seen.find("\x1b[3J"), std::string::npos) << "the scrollback must stay";
     EXPECT_EQ(seen.find('\f'), std::string::npos);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(terminal);
 }
 #endif
 

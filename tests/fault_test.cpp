@@ -3,9 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,11 +11,16 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "expected_screens.h"
+#include "named_cases.h"
 #include "program_run.h"
 #include "program_run_posix.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 enum class Input { scriptFile, devNull, closed };
 enum class Output { devNull, devFull, pipeWithoutReader };
@@ -30,9 +33,6 @@ struct Fault {
     int signal;      // this signal (0 when it must exit by itself)
 };
 
-// Names the case in test reports.
-void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
-
 const Fault faults[] = {
     {"InputFromDevNull", Input::devNull, Output::devNull, 1, 0},
     {"AClosedInput", Input::closed, Output::devNull, 1, 0},
@@ -41,33 +41,33 @@ const Fault faults[] = {
      Output::pipeWithoutReader, -1, SIGPIPE},
 };
 
-// A script of a whole prologue and a thousand flights, in a file removed when the test ends.
+// A script of a whole prologue and a thousand flights, in a file in the temporary folder (TMPDIR,
+// else /tmp), removed when the test ends.
 struct ScriptFile {
     ScriptFile() {
-        const int file = mkstemp(path);
+        const char* folder = std::getenv("TMPDIR");
+        const std::string pattern =
+            std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+            "/rozunda-script-XXXXXX";
+        path.assign(pattern.begin(), pattern.end());
+        path.push_back('\0');
+        const int file = mkstemp(path.data());
         if (file < 0) return;
-        std::string script(11, '\n');
+        created = true;
+        std::string script = expected::enters(expected::entersToMenu);
         for (int turn = 0; turn < 1000; ++turn) script += "4\n\n";
         written = write(file, script.data(), script.size()) == static_cast<ssize_t>(script.size());
         close(file);
     }
-    ~ScriptFile() { unlink(path); }
-    char path[32] = "/tmp/rozunda-script-XXXXXX";
-    bool written = false;
-};
+    ~ScriptFile() {
+        if (created) unlink(path.data());
+    }
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
 
-// A pipe whose reading end is closed at once: writing to it raises SIGPIPE.
-struct PipeWithoutReader {
-    PipeWithoutReader() {
-        if (pipe(ends) != 0) return;
-        close(ends[0]);
-        ready = true;
-    }
-    ~PipeWithoutReader() {
-        if (ready) close(ends[1]);
-    }
-    int ends[2] = {-1, -1};
-    bool ready = false;
+    std::vector<char> path;
+    bool created = false;
+    bool written = false;
 };
 
 class FaultTest : public testing::TestWithParam<Fault> {};
@@ -75,61 +75,43 @@ class FaultTest : public testing::TestWithParam<Fault> {};
 TEST_P(FaultTest, TheGameEndsAsItShould) {
     const Fault& fault = GetParam();
     ScriptFile script;
-    PipeWithoutReader output;
-    posix_spawn_file_actions_t actions;
-    ASSERT_EQ(posix_spawn_file_actions_init(&actions), 0);
+    GameStreams streams;
     switch (fault.input) {
         case Input::scriptFile:
             ASSERT_TRUE(script.written) << "no script file: " << std::strerror(errno);
-            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, script.path, O_RDONLY, 0);
+            streams.input = {StreamKind::file, script.path.data(), O_RDONLY};
             break;
         case Input::devNull:
-            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+            streams.input = {StreamKind::file, "/dev/null", O_RDONLY};
             break;
         case Input::closed:
-            posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+            streams.input = {StreamKind::closed};
             break;
     }
     switch (fault.output) {
         case Output::devNull:
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            streams.output = {StreamKind::file, "/dev/null", O_WRONLY};
             break;
         case Output::devFull:
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+            streams.output = {StreamKind::file, "/dev/full", O_WRONLY};
             break;
         case Output::pipeWithoutReader:
-            ASSERT_TRUE(output.ready) << "no pipe: " << std::strerror(errno);
-            posix_spawn_file_actions_adddup2(&actions, output.ends[1], STDOUT_FILENO);
-            posix_spawn_file_actions_addclose(&actions, output.ends[1]);
+            streams.output = {StreamKind::pipe};
             break;
     }
+    StartedGame game;
+    ASSERT_TRUE(startGame(game, streams));
+    // The reader goes at once. The script makes far more output than a pipe holds, so the game
+    // comes to write to the gone reader, whatever it managed to write before.
+    if (fault.output == Output::pipeWithoutReader) closeEnd(game.output);
 
-    // SIGPIPE at its default in the game, whatever this test program does with it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    const std::string path = gamePath();
-    char* arguments[] = {const_cast<char*>("rozunda"), nullptr};
-    pid_t child = 0;
-    const int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, arguments, environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(failed, 0) << "the game could not be started: " << std::strerror(failed);
-
-    const ProgramEnding ending = waitForProgram(child, std::chrono::steady_clock::now());
+    const ProgramEnding ending = waitForGame(game);
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, fault.exitStatus);
     EXPECT_EQ(ending.signal, fault.signal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, testing::ValuesIn(faults),
-                         [](const testing::TestParamInfo<Fault>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, testing::ValuesIn(faults), named_cases::caseName);
 
 // -1 would wait on any child and, on a time-out, signal every process the user may signal; 0
 // would mean the whole process group. The harness must refuse both.

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "named_cases.h"
 #include "scripted_game.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 // Runs waits on the script and tells what each gave: "W" for a wait for Enter, the number or
 // "none" for a menu read, each followed by "|end" once input has ended.
@@ -31,9 +34,6 @@ struct InputCase {
     const char* waits;  // W: wait for Enter, N: read a number
     const char* expected;
 };
-
-// Names the case in test reports instead of dumping its bytes.
-void PrintTo(const InputCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 const InputCase inputCases[] = {
     {"SpaceThenNumber", " 3\n", "N", "3"},

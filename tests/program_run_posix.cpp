@@ -1,30 +1,205 @@
-// Running the game on Linux and macOS: fork, pipes and poll.
+// Running the game on Linux and macOS: posix_spawn with the streams a test asks for, and poll.
+#include "program_run_posix.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "program_run.h"
-#include "program_run_posix.h"
+
+extern char** environ;
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-void closeBoth(int (&pipeEnds)[2]) {
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
+// How long a killed game may take to be reaped before the test gives up on it.
+constexpr std::chrono::seconds reapLimit{5};
+
+// Moves a new descriptor above the three standard ones, close-on-exec, so that neither the game's
+// streams nor a game started later can take it by accident. -1 stays -1.
+int aboveStandardStreams(int descriptor) {
+    if (descriptor < 0 || descriptor > STDERR_FILENO) {
+        if (descriptor >= 0) fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+        return descriptor;
+    }
+    const int moved = fcntl(descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(descriptor);
+    return moved;
 }
+
+// Waits, for at most reapLimit, for a child this test has just killed.
+void reapKilled(pid_t child) {
+    const Clock::time_point start = Clock::now();
+    while (Clock::now() - start < reapLimit) {
+        const pid_t waited = waitpid(child, nullptr, WNOHANG);
+        if (waited == child || (waited < 0 && errno != EINTR)) return;
+        usleep(1000);
+    }
+    ADD_FAILURE() << "the killed game " << child << " was not reaped within 5 s";
+}
+
+// The pseudo-terminal for the streams that ask for one: this test's side, and the path the game
+// opens its own side by.
+struct PseudoTerminal {
+    int controlling = -1;
+    std::string gameSide;
+};
+
+bool openPseudoTerminal(PseudoTerminal& terminal) {
+    terminal.controlling = aboveStandardStreams(posix_openpt(O_RDWR | O_NOCTTY));
+    if (terminal.controlling < 0) return false;
+    const char* name = nullptr;
+    if (grantpt(terminal.controlling) == 0 && unlockpt(terminal.controlling) == 0)
+        name = ptsname(terminal.controlling);
+    if (name == nullptr) return false;
+    terminal.gameSide = name;
+    return true;
+}
+
+// This test's ends of the pipes and the terminal as they are being set up, closed on failure.
+struct Setup {
+    posix_spawn_file_actions_t actions;
+    PseudoTerminal terminal;
+    int terminalStream = -1;         // the first of the game's streams on the terminal
+    int gameEnds[3] = {-1, -1, -1};  // the game's ends of its pipes, closed here once it started
+    int testEnds[3] = {-1, -1, -1};
+
+    ~Setup() {
+        for (int& end : gameEnds) closeEnd(end);
+        for (int& end : testEnds) closeEnd(end);
+        closeEnd(terminal.controlling);
+    }
+};
+
+// Adds the file actions that connect the game's stream `number` as `stream` says.
+bool connectStream(Setup& setup, int number, const StandardStream& stream) {
+    posix_spawn_file_actions_t* actions = &setup.actions;
+    switch (stream.kind) {
+        case StreamKind::inherited:
+            return true;
+        case StreamKind::file:
+            return posix_spawn_file_actions_addopen(actions, number, stream.path, stream.openFlags,
+                                                    0644) == 0;
+        case StreamKind::closed:
+            return posix_spawn_file_actions_addclose(actions, number) == 0;
+        case StreamKind::pipe: {
+            int ends[2];
+            if (pipe(ends) != 0) return false;
+            const bool gameReads = number == STDIN_FILENO;
+            setup.gameEnds[number] = aboveStandardStreams(ends[gameReads ? 0 : 1]);
+            setup.testEnds[number] = aboveStandardStreams(ends[gameReads ? 1 : 0]);
+            if (setup.gameEnds[number] < 0 || setup.testEnds[number] < 0) return false;
+            return posix_spawn_file_actions_adddup2(actions, setup.gameEnds[number], number) == 0;
+        }
+        case StreamKind::terminal:
+            if (setup.terminalStream >= 0)
+                return posix_spawn_file_actions_adddup2(actions, setup.terminalStream, number) == 0;
+            if (!openPseudoTerminal(setup.terminal)) return false;
+            setup.terminalStream = number;
+            // Opened by the game after it has made a session of its own, the terminal becomes its
+            // controlling terminal, as a terminal emulator's is.
+            return posix_spawn_file_actions_addopen(
+                       actions, number, setup.terminal.gameSide.c_str(), O_RDWR, 0) == 0;
+    }
+    return false;
+}
+
+// SIGPIPE ignored while this test writes to a game that may have stopped reading, then put back as
+// it was, so the rest of the test program keeps its own handling of it.
+struct IgnoredSigpipe {
+    IgnoredSigpipe() {
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &saved);
+    }
+    ~IgnoredSigpipe() { sigaction(SIGPIPE, &saved, nullptr); }
+    IgnoredSigpipe(const IgnoredSigpipe&) = delete;
+    IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
+
+    struct sigaction saved = {};
+};
 
 }  // namespace
 
+void closeEnd(int& descriptor) {
+    if (descriptor >= 0) close(descriptor);
+    descriptor = -1;
+}
+
+StartedGame::~StartedGame() {
+    if (process > 0) {
+        kill(process, SIGKILL);
+        reapKilled(process);
+    }
+    closeEnd(input);
+    closeEnd(output);
+    closeEnd(error);
+    closeEnd(terminal);
+}
+
 std::string gamePath() { return ROZUNDA_EXECUTABLE; }
+
+bool startGame(StartedGame& game, const GameStreams& streams) {
+    Setup setup;
+    if (posix_spawn_file_actions_init(&setup.actions) != 0) {
+        ADD_FAILURE() << "the game could not be started: no file actions";
+        return false;
+    }
+    const StandardStream* wanted[3] = {&streams.input, &streams.output, &streams.error};
+    bool connected = true;
+    for (int number = 0; number < 3 && connected; ++number)
+        connected = connectStream(setup, number, *wanted[number]);
+    const int connectError = errno;
+
+    // SIGPIPE at its default and no signal blocked in the game, whatever this program does; a
+    // session of its own, so a terminal it opens becomes its controlling terminal.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+    if (setup.terminalStream >= 0) flags |= POSIX_SPAWN_SETSID;
+#endif
+    posix_spawnattr_setflags(&attributes, flags);
+
+    int failed = connected ? 0 : connectError;
+    pid_t child = -1;
+    if (connected) {
+        const std::string path = gamePath();
+        char* arguments[] = {const_cast<char*>("rozunda"), nullptr};
+        game.start = Clock::now();
+        failed = posix_spawn(&child, path.c_str(), &setup.actions, &attributes, arguments, environ);
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&setup.actions);
+    if (failed != 0 || child <= 0) {
+        ADD_FAILURE() << "the game could not be started: " << std::strerror(failed);
+        return false;
+    }
+    game.process = child;
+    game.input = setup.testEnds[STDIN_FILENO];
+    game.output = setup.testEnds[STDOUT_FILENO];
+    game.error = setup.testEnds[STDERR_FILENO];
+    game.terminal = setup.terminal.controlling;
+    for (int& end : setup.testEnds) end = -1;  // now the game's to close
+    setup.terminal.controlling = -1;
+    return true;
+}
 
 ProgramEnding waitForProgram(pid_t child, Clock::time_point start) {
     ProgramEnding ending;
@@ -42,7 +217,7 @@ ProgramEnding waitForProgram(pid_t child, Clock::time_point start) {
         }
         if (Clock::now() - start > runLimit) {
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            reapKilled(child);
             ending.hung = true;
             return ending;
         }
@@ -53,77 +228,54 @@ ProgramEnding waitForProgram(pid_t child, Clock::time_point start) {
     return ending;
 }
 
+ProgramEnding waitForGame(StartedGame& game) {
+    const ProgramEnding ending = waitForProgram(game.process, game.start);
+    game.process = -1;
+    return ending;
+}
+
 std::string asRedirectedText(const std::string& utf8) { return utf8; }
 
 ProgramRun runGame(const std::string& script) {
-    int toGame[2], fromGame[2];
-    if (pipe(toGame) != 0) {
-        ADD_FAILURE() << "no pipe for the game's input: " << std::strerror(errno);
-        return {};
-    }
-    if (pipe(fromGame) != 0) {
-        ADD_FAILURE() << "no pipe for the game's output: " << std::strerror(errno);
-        closeBoth(toGame);
-        return {};
-    }
-    const Clock::time_point start = Clock::now();
-    const std::string path = gamePath();
-    const pid_t child = fork();
-    if (child < 0) {
-        ADD_FAILURE() << "the game could not be started: fork: " << std::strerror(errno);
-        closeBoth(toGame);
-        closeBoth(fromGame);
-        return {};
-    }
-    if (child == 0) {
-        signal(SIGPIPE, SIG_DFL);  // the parent ignores it; the game must get the default
-        dup2(toGame[0], STDIN_FILENO);
-        dup2(fromGame[1], STDOUT_FILENO);
-        close(toGame[0]);
-        close(toGame[1]);
-        close(fromGame[0]);
-        close(fromGame[1]);
-        execl(path.c_str(), "rozunda", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(toGame[0]);
-    close(fromGame[1]);
-    // The script is written as the game reads it, so a long one cannot block both sides.
-    fcntl(toGame[1], F_SETFL, O_NONBLOCK);
-    signal(SIGPIPE, SIG_IGN);
+    StartedGame game;
+    GameStreams streams;
+    streams.input.kind = StreamKind::pipe;
+    streams.output.kind = StreamKind::pipe;
+    if (!startGame(game, streams)) return {};
+
+    // The script is written as the game reads it, so a long one cannot block both sides; a game
+    // that stops reading makes the write fail rather than end this test program.
+    const IgnoredSigpipe ignored;
+    fcntl(game.input, F_SETFL, O_NONBLOCK);
     std::size_t written = 0;
-    if (script.empty()) close(toGame[1]);
+    if (script.empty()) closeEnd(game.input);
 
     ProgramRun run;
     char buffer[65536];
     for (;;) {
-        const auto left = runLimit - (Clock::now() - start);
+        const auto left = runLimit - (Clock::now() - game.start);
         if (left <= Clock::duration::zero()) break;
-        pollfd fds[2] = {{fromGame[0], POLLIN, 0}, {-1, POLLOUT, 0}};
-        if (written < script.size()) fds[1].fd = toGame[1];
+        pollfd fds[2] = {{game.output, POLLIN, 0}, {game.input, POLLOUT, 0}};
         poll(fds, 2,
              static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
         if (fds[1].revents & (POLLOUT | POLLERR)) {
             const ssize_t count =
-                write(toGame[1], script.data() + written, script.size() - written);
+                write(game.input, script.data() + written, script.size() - written);
             if (count > 0) written += static_cast<std::size_t>(count);
-            if (count < 0 || written == script.size()) {
-                close(toGame[1]);
-                written = script.size();
-            }
+            if (count < 0 || written == script.size()) closeEnd(game.input);
         }
         if (fds[0].revents & (POLLIN | POLLHUP)) {
-            const ssize_t count = read(fromGame[0], buffer, sizeof buffer);
+            const ssize_t count = read(game.output, buffer, sizeof buffer);
             if (count <= 0) break;
             run.output.append(buffer, static_cast<std::size_t>(count));
         }
     }
-    close(fromGame[0]);
-    if (written < script.size()) close(toGame[1]);
+    closeEnd(game.output);
+    closeEnd(game.input);
     // The output has closed; the game should be exiting. Give it what is left of the time.
-    const ProgramEnding ending = waitForProgram(child, start);
+    const ProgramEnding ending = waitForGame(game);
     run.exitStatus = ending.exitStatus;
     run.signal = ending.signal;
-    run.took = Clock::now() - start;
+    run.took = Clock::now() - game.start;
     return run;
 }

@@ -1,9 +1,54 @@
-// Waiting for a game started on Linux or macOS, shared by the piped runs and the fault tests.
+// Starting the built game on Linux and macOS with each of its standard streams set up as a test
+// needs (a file, closed, a pipe, a pseudo-terminal), and always reaping it. The piped runs, the
+// fault tests and the terminal test all start the game through here.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <chrono>
+
+// What one of the game's standard streams is connected to.
+enum class StreamKind {
+    inherited,  // this test program's own stream
+    file,       // a file opened by path (a script, /dev/null, /dev/full)
+    closed,     // no stream at all
+    pipe,       // a pipe whose other end this test holds
+    terminal,   // a pseudo-terminal, the same one for every stream that asks for it
+};
+
+struct StandardStream {
+    StreamKind kind = StreamKind::inherited;
+    const char* path = nullptr;  // for a file
+    int openFlags = O_RDONLY;    // for a file
+};
+
+struct GameStreams {
+    StandardStream input;
+    StandardStream output;
+    StandardStream error;
+};
+
+// A started game: its process and this test's ends of its pipes and terminal (-1 where there is
+// none). A game still running when this goes out of scope, after a failed assertion say, is killed
+// and reaped, and every end still open is closed.
+struct StartedGame {
+    StartedGame() = default;
+    StartedGame(const StartedGame&) = delete;
+    StartedGame& operator=(const StartedGame&) = delete;
+    ~StartedGame();
+
+    pid_t process = -1;  // -1 once reaped, or when nothing was started
+    int input = -1;      // writes to the game's standard input
+    int output = -1;     // reads the game's standard output
+    int error = -1;      // reads the game's standard error
+    int terminal = -1;   // the pseudo-terminal's controlling side
+    std::chrono::steady_clock::time_point start;
+};
+
+// Starts the game beside this test program, with SIGPIPE at its default in the game whatever this
+// program does with it. Returns false, failing the running test, when it could not be started.
+bool startGame(StartedGame& game, const GameStreams& streams);
 
 struct ProgramEnding {
     int exitStatus = -1;  // -1 when it did not exit normally
@@ -11,7 +56,14 @@ struct ProgramEnding {
     bool hung = false;    // it had to be killed after runLimit
 };
 
-// Waits until the child ends by itself, killing it once runLimit has passed since `start`.
-// `child` must be a process this test started and has not waited for; anything else, -1 and 0
-// among them, fails the running test and is neither signalled nor waited on.
+// Waits until the game ends by itself, killing it once runLimit has passed since it started, and
+// reaps it.
+ProgramEnding waitForGame(StartedGame& game);
+
+// The wait behind waitForGame. `child` must be a process this test started and has not waited
+// for; anything else, -1 and 0 among them, fails the running test and is neither signalled nor
+// waited on.
 ProgramEnding waitForProgram(pid_t child, std::chrono::steady_clock::time_point start);
+
+// Closes a descriptor of this test's and marks it closed.
+void closeEnd(int& descriptor);

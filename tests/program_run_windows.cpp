@@ -12,6 +12,21 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// How long the threads may take to end once the game has gone.
+constexpr std::chrono::seconds threadLimit{5};
+
+DWORD milliseconds(std::chrono::seconds duration) {
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+}
+
+// Whether all the threads end within threadLimit.
+bool allEnded(const HANDLE* threads, DWORD count) {
+    if (count == 0) return true;
+    const DWORD waited = WaitForMultipleObjects(count, threads, TRUE, milliseconds(threadLimit));
+    return waited < WAIT_OBJECT_0 + count;
+}
+
 struct Feed {
     HANDLE pipe;
     const std::string* script;
@@ -114,21 +129,42 @@ ProgramRun runGame(const std::string& script) {
     ProgramRun run;
     Feed feed = {inputWrite, &script};
     Drain drain = {outputRead, &run.output};
-    HANDLE threads[2] = {CreateThread(nullptr, 0, feedScript, &feed, 0, nullptr),
-                         CreateThread(nullptr, 0, drainOutput, &drain, 0, nullptr)};
-    const DWORD limit =
-        static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(runLimit).count());
-    if (WaitForSingleObject(process.hProcess, limit) == WAIT_OBJECT_0) {
+    // A thread that cannot be started leaves its pipe closed at once: the game then sees the end
+    // of its input, or the end of its readers, instead of waiting for a thread that never comes.
+    HANDLE threads[2];
+    DWORD threadCount = 0;
+    if (HANDLE thread = CreateThread(nullptr, 0, feedScript, &feed, 0, nullptr)) {
+        threads[threadCount++] = thread;
+    } else {
+        ADD_FAILURE() << "no thread to feed the script: error " << GetLastError();
+        CloseHandle(inputWrite);
+    }
+    if (HANDLE thread = CreateThread(nullptr, 0, drainOutput, &drain, 0, nullptr)) {
+        threads[threadCount++] = thread;
+    } else {
+        ADD_FAILURE() << "no thread to read the game's output: error " << GetLastError();
+        CloseHandle(outputRead);
+    }
+    if (WaitForSingleObject(process.hProcess, milliseconds(runLimit)) == WAIT_OBJECT_0) {
         DWORD status = 0;
         GetExitCodeProcess(process.hProcess, &status);
         run.exitStatus = static_cast<int>(status);
     } else {
         TerminateProcess(process.hProcess, 255);
+        WaitForSingleObject(process.hProcess, milliseconds(threadLimit));
     }
     run.took = Clock::now() - start;
-    WaitForMultipleObjects(2, threads, TRUE, INFINITE);
-    CloseHandle(threads[0]);
-    CloseHandle(threads[1]);
+    // The game is gone, so both pipes end and so do the threads. Should one still be blocked (a
+    // process the game started holding a pipe), its blocking read or write is cancelled; `feed`
+    // and `drain` must outlive every thread that uses them.
+    if (!allEnded(threads, threadCount)) {
+        for (DWORD index = 0; index < threadCount; ++index) CancelSynchronousIo(threads[index]);
+        if (!allEnded(threads, threadCount)) {
+            ADD_FAILURE() << "the threads feeding and reading the game did not end";
+            for (DWORD index = 0; index < threadCount; ++index) TerminateThread(threads[index], 1);
+        }
+    }
+    for (DWORD index = 0; index < threadCount; ++index) CloseHandle(threads[index]);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     return run;

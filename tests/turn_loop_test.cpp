@@ -3,9 +3,12 @@
 
 #include "battle/turn_loop.h"
 #include "expected_screens.h"
+#include "named_cases.h"
 #include "scripted_game.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 using namespace expected;
 
@@ -42,9 +45,6 @@ struct InvalidEntry {
     const char* line;
 };
 
-// Names the case in test reports instead of dumping its bytes.
-void PrintTo(const InvalidEntry& testCase, std::ostream* out) { *out << testCase.name; }
-
 const InvalidEntry invalidEntries[] = {
     {"Zero", "0"},
     {"Five", "5"},
@@ -66,9 +66,7 @@ TEST_P(InvalidEntryTest, IsAnsweredAndTheMenuReturnsWithNothingChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InvalidEntryTest, testing::ValuesIn(invalidEntries),
-                         [](const testing::TestParamInfo<InvalidEntry>& info) {
-                             return std::string(info.param.name);
-                         });
+                         named_cases::caseName);
 
 TEST(TurnLoop, LettersAreInvalidAfterValidTurnsToo) {
     BattleRun run("\n1\n\n\n\nxyz\n\n", {5, 5});
@@ -94,9 +92,6 @@ struct Selection {
     std::string_view firstLine;  // with its line break
 };
 
-// Names the case in test reports instead of dumping its bytes.
-void PrintTo(const Selection& testCase, std::ostream* out) { *out << testCase.name; }
-
 const Selection selections[] = {
     {"SpaceThenThreeSelectsMagic", "\n 3\n", magicTrace},
     {"EmptyLinesKeepTheMenuWaiting", "\n\n\n\n1\n", attackTrace},
@@ -115,9 +110,7 @@ TEST_P(SelectionTest, RunsTheCommandOfThatNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionTest, testing::ValuesIn(selections),
-                         [](const testing::TestParamInfo<Selection>& info) {
-                             return std::string(info.param.name);
-                         });
+                         named_cases::caseName);
 
 TEST(TurnLoop, LettersAfterTheSelectionAreDiscardedAtTheCommandsFirstPause) {
     // "ab" must not end the defend's first pause: the three lines after it play its three waits.

@@ -7,17 +7,17 @@
 
 #include "console/windows_text.h"
 #include "expected_screens.h"
+#include "named_cases.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct ConsoleLine {
     const char* name;
     std::wstring line;
     std::string utf8;  // empty: the end of input
 };
-
-// Names the case in test reports instead of dumping its text.
-void PrintTo(const ConsoleLine& testCase, std::ostream* out) { *out << testCase.name; }
 
 const ConsoleLine consoleLines[] = {
     {"Ascii", L"1\r\n", "1\r\n"},
@@ -40,9 +40,7 @@ TEST_P(ConsoleLineTest, BecomesTheUtf8TheGameReads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsoleLineTest, testing::ValuesIn(consoleLines),
-                         [](const testing::TestParamInfo<ConsoleLine>& info) {
-                             return std::string(info.param.name);
-                         });
+                         named_cases::caseName);
 
 TEST(ConsoleRead, AsksForNoMoreUnitsThanItsBytesHold) {
     // Every unit may take three bytes of UTF-8: a line of full-width characters must fit.

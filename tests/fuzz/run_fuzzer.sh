@@ -3,16 +3,23 @@
 # finding it prints the input that caused it, byte by byte, and fails.
 # Usage: run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER SECONDS
 set -uo pipefail
+if (($# != 4)) || [[ -z $3 ]]; then
+    echo "usage: run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER SECONDS" >&2
+    exit 2
+fi
 fuzzer=$1
 seeds=$2
 work=$3
 seconds=$4
 jobs=$(nproc)
 
+# Only what an earlier run made inside the work folder is removed, never the folder itself or
+# anything else in it: a mistaken argument cannot erase a folder of someone's.
+rm -rf "$work/corpus" "$work/findings" "$work/log"
+mkdir -p "$work/corpus" "$work/findings" || exit 2
+
 # 1 KiB of input reaches every ending many times over (a won battle takes 26 bytes, the longest
 # loss under 50), while a longer input only plays more of the same screens.
-rm -rf "$work"
-mkdir -p "$work/corpus" "$work/findings"
 "$fuzzer" -fork="$jobs" -max_total_time="$seconds" -max_len=1024 -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" "$seeds" 2>&1 |
     tee "$work/log" | grep -v '^#[0-9]*: cov:'

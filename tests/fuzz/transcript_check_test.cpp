@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "expected_screens.h"
+#include "named_cases.h"
 #include "transcript_check.h"
 
 namespace {
+
+using named_cases::PrintTo;
 
 struct Transcript {
     const char* name;
@@ -12,8 +15,6 @@ struct Transcript {
     int exitStatus;
     bool holds;
 };
-
-void PrintTo(const Transcript& transcript, std::ostream* out) { *out << transcript.name; }
 
 using namespace expected;
 
@@ -53,8 +54,6 @@ TEST_P(TranscriptCheckTest, JudgesTheTranscript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TranscriptCheckTest, testing::ValuesIn(transcripts),
-                         [](const testing::TestParamInfo<Transcript>& info) {
-                             return std::string(info.param.name);
-                         });
+                         named_cases::caseName);
 
 }  // namespace
