@@ -11,6 +11,7 @@
 #include "battle/combat.h"
 #include "battle/game.h"
 #include "console/memory_console.h"
+#include "expected_screens.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ struct BenchmarkConsole {
 };
 
 // The prologue's ten screens and the opening, then three attacks of 49 that win the battle.
-const std::string wholeGameScript = std::string(11, '\n') + "1\n\n\n\n1\n\n\n\n1\n\n\n\n";
+const std::string wholeGameScript =
+    expected::enters(expected::entersToMenu) + "1\n\n\n\n1\n\n\n\n1\n\n\n\n";
 const std::uint32_t wholeGameRolls[] = {49, 5, 49, 5, 49, 5};
 
 void reportScreens(benchmark::State& state, std::size_t screens, std::size_t allocated) {

@@ -3,19 +3,23 @@
 # pause, then end of input: 20,011 waits) and prints what it costs: wall time, write system calls
 # per wait, child processes started, peak memory, and the time of the floor program (floor.c) on
 # the same script through the same pipes, as the median of paired runs.
-# Needs a C compiler, strace (Debian strace) and GNU time (Debian time).
-# Usage: bench/pipe_benchmark.sh [GAME] [PAIRS]   (defaults: build/default/rozunda, 11)
+# Needs a C compiler, strace (Debian strace), GNU time (Debian time), and the tests' expected texts
+# program, which gives the number of Enters from the first screen to the menu.
+# Usage: bench/pipe_benchmark.sh [GAME] [PAIRS] [EXPECTED_TEXTS]
+#   (defaults: build/default/rozunda, 11, build/test/rozunda_expected_texts)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "${1:-build/default/rozunda}")
 pairs=${2:-11}
+expected_texts=${3:-build/test/rozunda_expected_texts}
+enters_to_menu=$("$expected_texts" entersToMenu)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 flights=10000
-waits=$((11 + 2 * flights))
+waits=$((enters_to_menu + 2 * flights))
 {
-    printf '\n%.0s' $(seq 11)
+    printf '\n%.0s' $(seq "$enters_to_menu")
     for ((turn = 0; turn < flights; ++turn)); do printf '4\n\n'; done
 } > "$work/script"
 cc -O2 -o "$work/floor" "$here/floor.c"

@@ -15,7 +15,7 @@ configure_file(resources/rozunda.6.in ${PROJECT_BINARY_DIR}/rozunda.6 @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/rozunda.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES resources/rozunda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 32 48 64 128 256)
+foreach(size ${ROZUNDA_ICON_SIZES})
     install(FILES resources/icons/rozunda-${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME rozunda.png)

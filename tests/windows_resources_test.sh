@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Reads the resources of the built rozunda.exe and checks what Windows shows of it: the icon group
-# MAINICON with its six 32-bit images (the 256-pixel one a PNG), the manifest that runs the game as
-# its invoker without UI access, and the version information.
-# Usage: windows_resources_test.sh path/to/rozunda.exe VERSION
+# MAINICON with a 32-bit image of each of the icon's sizes (the largest a PNG), the manifest that
+# runs the game as its invoker without UI access, and the version information.
+# Usage: windows_resources_test.sh path/to/rozunda.exe VERSION ICON_SIZE...
 set -euo pipefail
 exe=$1
 version=$2
+shift 2
+sizes=("$@")
+count=${#sizes[@]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -20,21 +23,22 @@ if [[ ! -s $work/icon.ico ]]; then
     fail "no icon group named MAINICON"
 else
     listing=$(icotool --list "$work/icon.ico")
-    for size in 16 32 48 64 128 256; do
+    for size in "${sizes[@]}"; do
         grep -q -- "--width=$size --height=$size --bit-depth=32" <<<"$listing" ||
             fail "no 32-bit icon image of $size pixels"
     done
-    [[ $(grep -c -- '--icon' <<<"$listing") == 6 ]] || fail "the icon group does not hold six images"
-    # Only the 256-pixel image is stored as PNG: its bytes start with PNG's signature.
+    [[ $(grep -c -- '--icon' <<<"$listing") == "$count" ]] ||
+        fail "the icon group does not hold $count images"
+    # Only the largest image is stored as PNG: its bytes start with PNG's signature.
     raw=$(wrestool --list "$exe" | grep -c -- '--type=3 ' || true)
-    [[ $raw == 6 ]] || fail "there are $raw icon images, not six"
+    [[ $raw == "$count" ]] || fail "there are $raw icon images, not $count"
     png_images=0
     for name in $(wrestool --list --type=3 "$exe" | sed -n 's/.*--name=\([^ ]*\).*/\1/p'); do
         wrestool --extract --raw --type=3 --name="$name" "$exe" > "$work/image"
         signature=$(head -c 8 "$work/image" | od -An -tx1 | tr -d ' \n')
         [[ $signature == 89504e470d0a1a0a ]] && png_images=$((png_images + 1))
     done
-    [[ $png_images == 1 ]] || fail "$png_images icon images are PNG, not just the 256-pixel one"
+    [[ $png_images == 1 ]] || fail "$png_images icon images are PNG, not just the largest"
 fi
 
 # The manifest (type 24), as the invoker and without UI access.
