@@ -5,11 +5,11 @@ namespace {
 
 constexpr std::int32_t startingValue = 100;
 
-constexpr std::string_view openingHp = "ロズンダのHPは%d/%d\n";
-constexpr std::string_view openingMp = "ロズンダのMPは%d/%d\n";
-constexpr std::string_view statusPlayerHp = "ロズンダのHP:%d/%d\n";
-constexpr std::string_view statusPlayerMp = "ロズンダのMP:%d/%d\n";
-constexpr std::string_view statusMonsterHp = "ボムのHP:%d/%d\n";
+constexpr std::string_view openingHpLine = "ロズンダのHPは%d/%d\n";
+constexpr std::string_view openingMpLine = "ロズンダのMPは%d/%d\n";
+constexpr std::string_view playerHpLine = "ロズンダのHP:%d/%d\n";
+constexpr std::string_view playerMpLine = "ロズンダのMP:%d/%d\n";
+constexpr std::string_view monsterHpLine = "ボムのHP:%d/%d\n";
 constexpr std::string_view pausePrompt = "[Enter]でを押してください\n";
 
 }  // namespace
@@ -22,17 +22,17 @@ void setUpBattleState(BattleState& state) {
 
 void openBattle(Console& console, BattleState& state) {
     state.maxHp = state.playerHp;
-    showText(console, openingHp, {state.playerHp, state.maxHp});
+    showText(console, openingHpLine, {state.playerHp, state.maxHp});
     state.maxMp = state.playerMp;
-    showText(console, openingMp, {state.playerMp, state.maxMp});
+    showText(console, openingMpLine, {state.playerMp, state.maxMp});
     waitForEnter(console);
     clearScreen(console);
 }
 
 void showStatus(Console& console, const BattleState& state) {
-    showText(console, statusPlayerHp, {state.playerHp, state.maxHp});
-    showText(console, statusPlayerMp, {state.playerMp, state.maxMp});
-    showText(console, statusMonsterHp, {state.monsterHp, state.maxHp});
+    showText(console, playerHpLine, {state.playerHp, state.maxHp});
+    showText(console, playerMpLine, {state.playerMp, state.maxMp});
+    showText(console, monsterHpLine, {state.monsterHp, state.maxHp});
 }
 
 void battlePause(Console& console) {

@@ -13,22 +13,22 @@ constexpr std::string_view magicTrace = "case3\n";
 constexpr std::string_view selectionEcho = "%d";
 constexpr std::string_view blankLine = "\n";
 
-constexpr std::string_view attackHeader = "プレイヤーの攻撃";
+constexpr std::string_view attackAction = "プレイヤーの攻撃";
 constexpr std::string_view attackDamage = "モンスターに%dのダメージ!!\n";
 constexpr std::string_view monsterAttack = "ボムの攻撃!!\n";
 constexpr std::string_view monsterDamage = "ロズンダに%dダメージ!!\n";
-constexpr std::string_view continuePrompt =
+constexpr std::string_view defendPrompt =
     "(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してください";
 constexpr std::string_view notEnoughMp = "MPが足りません";
-constexpr std::string_view spellHeader = "ロズンダは魔法を唱えた";
+constexpr std::string_view spellAction = "ロズンダは魔法を唱えた";
 constexpr std::string_view spellDamage = "ボムに%dダメージ!!\n";
 constexpr std::string_view monsterAttackAfterSpell = "ボムの攻撃\n";
 constexpr std::string_view monsterDamageAfterSpell = "ロズンダは%dダメージくらった\n";
 
-constexpr std::string_view wonText = "win\n";
-constexpr std::string_view attackLostText = "game over\n";
-constexpr std::string_view defendLostText = "game over \n";
-constexpr std::string_view magicLostText = "\ngame over\n";
+constexpr std::string_view winText = "win\n";
+constexpr std::string_view attackLossText = "game over\n";
+constexpr std::string_view defendLossText = "game over \n";
+constexpr std::string_view magicLossText = "\ngame over\n";
 
 // The first screen of attack and defend: the trace line, the echoed selection right before the
 // first status line, and a blank line before the pause.
@@ -41,16 +41,28 @@ void showTurnOpening(Console& console, const BattleState& state, std::string_vie
     battlePause(console);
 }
 
+// ボム strikes back after an attack or a spell, even when it has just fallen: the roll, the blow,
+// its two lines in the command's own wording, the status and the pause.
+void monsterStrikesBack(Console& console, BattleState& state, std::string_view attackText,
+                        std::string_view damageText) {
+    const int received = roll(console, monsterDamageRange);
+    state.playerHp -= received;
+    showText(console, attackText);
+    showText(console, damageText, {received});
+    showStatus(console, state);
+    battlePause(console);
+}
+
 }  // namespace
 
-bool checkBattleEnd(Console& console, const BattleState& state, std::string_view winText,
-                    std::string_view loseText) {
+bool checkBattleEnd(Console& console, const BattleState& state, std::string_view shownIfWon,
+                    std::string_view shownIfLost) {
     if (state.monsterHp <= 0) {
-        showText(console, winText);
+        showText(console, shownIfWon);
         return true;
     }
     if (state.playerHp <= 0) {
-        showText(console, loseText);
+        showText(console, shownIfLost);
         return true;
     }
     return false;
@@ -61,21 +73,15 @@ bool attack(Console& console, BattleState& state, std::int32_t A) {
 
     const int damage = roll(console, heroineDamageRange);
     state.monsterHp -= damage;
-    showText(console, attackHeader);
+    showText(console, attackAction);
     showText(console, attackDamage, {damage});
     showText(console, blankLine);
     showStatus(console, state);
     battlePause(console);
 
-    // The monster strikes back even when it has just fallen; the win is declared after.
-    const int received = roll(console, monsterDamageRange);
-    state.playerHp -= received;
-    showText(console, monsterAttack);
-    showText(console, monsterDamage, {received});
-    showStatus(console, state);
-    battlePause(console);
-
-    return checkBattleEnd(console, state, wonText, attackLostText);
+    // The win is declared only after ボム's answer.
+    monsterStrikesBack(console, state, monsterAttack, monsterDamage);
+    return checkBattleEnd(console, state, winText, attackLossText);
 }
 
 bool defend(Console& console, BattleState& state, std::int32_t A) {
@@ -91,9 +97,9 @@ bool defend(Console& console, BattleState& state, std::int32_t A) {
     battlePause(console);
 
     // The monster cannot fall in a defend turn, so only the heroine is tested.
-    showText(console, continuePrompt);
+    showText(console, defendPrompt);
     if (state.playerHp <= 0) {
-        showText(console, defendLostText);
+        showText(console, defendLossText);
         return true;
     }
     waitForEnter(console);
@@ -115,17 +121,11 @@ bool magic(Console& console, BattleState& state, std::int32_t) {
     state.playerMp -= roll(console, spellCostRange);
     const int damage = roll(console, heroineDamageRange);
     state.monsterHp -= damage;
-    showText(console, spellHeader);
+    showText(console, spellAction);
     showText(console, spellDamage, {damage});
     showStatus(console, state);
     battlePause(console);
 
-    const int received = roll(console, monsterDamageRange);
-    state.playerHp -= received;
-    showText(console, monsterAttackAfterSpell);
-    showText(console, monsterDamageAfterSpell, {received});
-    showStatus(console, state);
-    battlePause(console);
-
-    return checkBattleEnd(console, state, wonText, magicLostText);
+    monsterStrikesBack(console, state, monsterAttackAfterSpell, monsterDamageAfterSpell);
+    return checkBattleEnd(console, state, winText, magicLossText);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view menu = "①通常攻撃②防御③魔法④逃げる\n";
+constexpr std::string_view menuLine = "①通常攻撃②防御③魔法④逃げる\n";
 constexpr std::string_view menuPrompt =
     "選択したい番号を数字で1文字入力しその後[Enter]を押してください";
 constexpr std::string_view invalidSelection = "選択しを正しく入力してください\n";
@@ -34,7 +34,7 @@ void runBattle(Console& console, BattleState& state) {
     std::int32_t A = 0;  // the last selection read; kept until the next one is read
     for (;;) {
         clearScreen(console);
-        showText(console, menu);
+        showText(console, menuLine);
         showText(console, menuPrompt);
         const std::optional<std::int32_t> selection = readNumber(console);
         if (inputEnded(console)) return;

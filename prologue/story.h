@@ -9,6 +9,9 @@ struct StoryScreen {
     std::string_view secondText;
 };
 
+// The monster's appearance, under the last screen's text.
+inline constexpr std::string_view monsterAppears = "ボムが現れた!!\n";
+
 inline constexpr StoryScreen story[] = {
     {"ここはレムリース地方のとある町である\n", ""},
     {"時代はムード星歴1800年代\n", ""},
@@ -20,6 +23,5 @@ inline constexpr StoryScreen story[] = {
     {"今はまだ己の運命を知らぬものだが\n", ""},
     {"森の奥へロズンダは進んでいた\n", ""},
     {"こっちでいいのかな ロズンダはそう独り言をつぶやきながらすすんだ\n", ""},
-    {"そこにシャロス・ラバンが現れこういった 成人式の始まりだこいつを倒せるかな\n",
-     "ボムが現れた!!\n"},
+    {"そこにシャロス・ラバンが現れこういった 成人式の始まりだこいつを倒せるかな\n", monsterAppears},
 };

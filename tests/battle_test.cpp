@@ -61,11 +61,12 @@ TEST(Magic, PlaysItsThreeScreensWithoutEchoingTheSelection) {
     ScriptedGame game("\n\n\n", {20, 30, 5});
     BattleState state = battleAt(100, 100, 100);
     EXPECT_FALSE(magic(game.console, state, 3));
-    EXPECT_EQ(game.written(),
-              join({magicTrace}) + status(100, 100, 100) + join({pausePrompt, "\f", spellAction}) +
-                  fill(spellDamage, {30}) + status(100, 80, 70) +
-                  join({pausePrompt, "\f", spellMonsterAttack}) + fill(spellMonsterDamage, {5}) +
-                  status(95, 80, 70) + join({pausePrompt, "\f"}));
+    EXPECT_EQ(game.written(), join({magicTrace}) + status(100, 100, 100) +
+                                  join({pausePrompt, "\f", spellAction}) + fill(spellDamage, {30}) +
+                                  status(100, 80, 70) +
+                                  join({pausePrompt, "\f", monsterAttackAfterSpell}) +
+                                  fill(monsterDamageAfterSpell, {5}) + status(95, 80, 70) +
+                                  join({pausePrompt, "\f"}));
 }
 
 TEST(Magic, CostMayTakeMpBelowZeroAndThenEverySpellIsRefused) {
@@ -120,21 +121,21 @@ const TurnEnd turnEnds[] = {
      {5, 3},
      battleAt(97, 100, 0),
      true,
-     std::string(win)},
+     std::string(winText)},
     {"AttackLoses",
      attack,
      battleAt(10, 100, 100),
      {49, 29},
      battleAt(-19, 100, 51),
      true,
-     std::string(attackLoss)},
+     std::string(attackLossText)},
     {"AttackWinsWhenBothFall",
      attack,
      battleAt(3, 100, 5),
      {10, 29},
      battleAt(-26, 100, -5),
      true,
-     std::string(win)},
+     std::string(winText)},
     {"DefendRollOfOneTakesNothing",
      defend,
      battleAt(100, 100, 100),
@@ -155,28 +156,28 @@ const TurnEnd turnEnds[] = {
      {28},
      battleAt(0, 100, 100),
      true,
-     afterDefend + std::string(defendLoss)},
+     afterDefend + std::string(defendLossText)},
     {"MagicWins",
      magic,
      battleAt(50, 100, 40),
      {10, 45, 29},
      battleAt(21, 90, -5),
      true,
-     std::string(win)},
+     std::string(winText)},
     {"MagicLosesWithABlankLineFirst",
      magic,
      battleAt(20, 100, 100),
      {1, 2, 25},
      battleAt(-5, 99, 98),
      true,
-     std::string(spellLoss)},
+     std::string(magicLossText)},
     {"MagicWinsWhenBothFall",
      magic,
      battleAt(1, 1, 1),
      {29, 1, 1},
      battleAt(0, -28, 0),
      true,
-     std::string(win)},
+     std::string(winText)},
     {"MagicWithOneMpLeftIsCast",
      magic,
      battleAt(100, 1, 100),

@@ -37,8 +37,8 @@ TEST(EndToEnd, AGamePlayedToItsEndExitsWithZero) {
     const ProgramRun run = runGame(script);
     EXPECT_EQ(run.exitStatus, 0);
     const std::string lastScreen = run.output.substr(run.output.rfind('\f') + 1);
-    EXPECT_TRUE(lastScreen == asRedirectedText(std::string(expected::win)) ||
-                lastScreen == asRedirectedText(std::string(expected::attackLoss)))
+    EXPECT_TRUE(lastScreen == asRedirectedText(std::string(expected::winText)) ||
+                lastScreen == asRedirectedText(std::string(expected::attackLossText)))
         << lastScreen;
 }
 

@@ -44,14 +44,14 @@ inline constexpr std::string_view spellDamage = "ボムに%dダメージ!!\n";
 inline constexpr std::string_view notEnoughMp = "MPが足りません";
 inline constexpr std::string_view monsterAttack = "ボムの攻撃!!\n";
 inline constexpr std::string_view monsterDamage = "ロズンダに%dダメージ!!\n";
-inline constexpr std::string_view spellMonsterAttack = "ボムの攻撃\n";
-inline constexpr std::string_view spellMonsterDamage = "ロズンダは%dダメージくらった\n";
+inline constexpr std::string_view monsterAttackAfterSpell = "ボムの攻撃\n";
+inline constexpr std::string_view monsterDamageAfterSpell = "ロズンダは%dダメージくらった\n";
 inline constexpr std::string_view defendPrompt =
     "(Ctrl+C で終了します。戦闘を続ける場合は[Enter]を押してください";
-inline constexpr std::string_view win = "win\n";
-inline constexpr std::string_view attackLoss = "game over\n";
-inline constexpr std::string_view defendLoss = "game over \n";
-inline constexpr std::string_view spellLoss = "\ngame over\n";
+inline constexpr std::string_view winText = "win\n";
+inline constexpr std::string_view attackLossText = "game over\n";
+inline constexpr std::string_view defendLossText = "game over \n";
+inline constexpr std::string_view magicLossText = "\ngame over\n";
 
 // The Enters that take a player from the first story screen to the battle's first menu: one for
 // each of the ten story screens and one for the opening.

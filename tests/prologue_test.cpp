@@ -30,7 +30,7 @@ TEST(Game, PlayedToItsEndExitsWithZero) {
     for (int turn = 0; turn < 3; ++turn) script += "1\n\n\n\n";
     ScriptedGame game(script, {49, 0, 49, 0, 49, 0});
     EXPECT_EQ(playGame(game.console), battleEndedStatus);
-    EXPECT_EQ(game.screens().back(), expected::win);
+    EXPECT_EQ(game.screens().back(), expected::winText);
 }
 
 TEST(Game, EndOfInputDuringATurnExitsWithOneAndWritesNothingAfterTheWait) {

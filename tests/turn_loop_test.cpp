@@ -124,7 +124,7 @@ TEST(TurnLoop, LettersAfterTheSelectionAreDiscardedAtTheCommandsFirstPause) {
 
 TEST(TurnLoop, EndsWhenACommandEndsTheBattle) {
     BattleRun run("\n1\n\n\n\n1\n\n\n\n1\n\n\n\n", {49, 0, 49, 0, 49, 0});
-    EXPECT_EQ(run.game.screens().back(), win);
+    EXPECT_EQ(run.game.screens().back(), winText);
     EXPECT_FALSE(inputEnded(run.game.console));
     EXPECT_EQ(run.game.rolls.used, 6u);
 }

@@ -162,7 +162,7 @@ async function attackToTheEnd(page) {
         const deadline = Date.now() + 10000;
         while (Date.now() < deadline) {
             const seen = await screen(page);
-            const end = [texts.win, texts.attackLoss].find((text) => same(seen, linesOf(text)));
+            const end = [texts.winText, texts.attackLossText].find((text) => same(seen, linesOf(text)));
             if (end) return end;
             if (same(seen, menu)) break;
             await page.waitForTimeout(20);

@@ -64,13 +64,13 @@ constexpr LinePattern linePatterns[] = {
     {{attackAction, attackDamage}, LineKind::heroineDamage},
     {{spellAction, spellDamage}, LineKind::heroineDamage},
     {{monsterAttack}, LineKind::plain},
-    {{spellMonsterAttack}, LineKind::plain},
+    {{monsterAttackAfterSpell}, LineKind::plain},
     {{monsterDamage}, LineKind::monsterDamage},
-    {{spellMonsterDamage}, LineKind::monsterDamage},
+    {{monsterDamageAfterSpell}, LineKind::monsterDamage},
     {{defendPrompt}, LineKind::plain},
-    {{defendPrompt, defendLoss}, LineKind::loss},
-    {{win}, LineKind::win},
-    {{attackLoss}, LineKind::loss},
+    {{defendPrompt, defendLossText}, LineKind::loss},
+    {{winText}, LineKind::win},
+    {{attackLossText}, LineKind::loss},
 };
 
 // The numbers a line holds in place of its "%d"s; no line has more than three.

@@ -28,14 +28,14 @@ std::string attackScreen(int damage, int monsterHp) {
 
 const Transcript transcripts[] = {
     {"EndedByEndOfInput", opening + std::string(menuLine), 1, true},
-    {"WonAfterAnAttack", opening + attackScreen(40, 60) + "\f" + std::string(win), 0, false},
+    {"WonAfterAnAttack", opening + attackScreen(40, 60) + "\f" + std::string(winText), 0, false},
     {"WonWithTheMonsterDown",
      opening + attackScreen(49, 51) + "\f" + attackScreen(49, 2) + "\f" + attackScreen(2, 0) +
-         "\f" + std::string(win),
+         "\f" + std::string(winText),
      0, true},
     {"ADefendLoss",
      opening + join({monsterAttack}) + fill(monsterDamage, {29}) + status(71, 100, 100) + "\f" +
-         join({defendPrompt, defendLoss}),
+         join({defendPrompt, defendLossText}),
      0, false},
     {"AForeignLine", opening + "ロズンダは逃げた\n", 1, false},
     {"HpRises", opening + fill(playerHpLine, {101, 100}) + status100, 1, false},
@@ -43,7 +43,7 @@ const Transcript transcripts[] = {
      opening + fill(monsterDamage, {5}) + fill(playerHpLine, {90, 100}) + status100, 1, false},
     {"AMaximumChanges", opening + fill(playerHpLine, {100, 99}) + status100, 1, false},
     {"BattleOverWithoutEndText", opening + std::string(menuLine), 0, false},
-    {"EndTextYetEndedByInput", opening + std::string(win), 1, false},
+    {"EndTextYetEndedByInput", opening + std::string(winText), 1, false},
 };
 
 class TranscriptCheckTest : public testing::TestWithParam<Transcript> {};

@@ -50,7 +50,7 @@ tmux_wait_for_line() { tmux_wait_with_grep -xF "$@"; }
 
 # Whether the window shows one of the battle's end texts, as a line of its own.
 tmux_shows_end_text() {
-    tmux_screen | grep -qxF -e "$(expected_line win)" -e "$(expected_line attackLoss)"
+    tmux_screen | grep -qxF -e "$(expected_line winText)" -e "$(expected_line attackLossText)"
 }
 
 # From the battle's first menu, attacks turn after turn until an end text shows. Each key is
