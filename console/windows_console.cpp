@@ -3,12 +3,12 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <iterator>
+
 #include "console/system_console.h"
 #include "console/windows_text.h"
 
 namespace {
-
-constexpr std::size_t pieceLength = 1024;  // UTF-8 bytes converted at a time
 
 struct StandardHandles {
     HANDLE input;
@@ -26,7 +26,7 @@ bool isConsole(HANDLE handle) {
 std::size_t readConsoleInput(HANDLE input, char* into, std::size_t capacity) {
     wchar_t wide[1024];
     const std::size_t fitting = consoleUnitsFitting(capacity);
-    const DWORD wanted = static_cast<DWORD>(fitting < 1024 ? fitting : 1024);
+    const DWORD wanted = static_cast<DWORD>(fitting < std::size(wide) ? fitting : std::size(wide));
     DWORD count = 0;
     if (!ReadConsoleW(input, wide, wanted, &count, nullptr)) return 0;
     return consoleLineToUtf8(wide, count, into, capacity);
@@ -73,14 +73,14 @@ void clearConsole(void* context) {
 void writeStandardOutput(void* context, const char* bytes, std::size_t length) {
     const StandardHandles& handles = *static_cast<StandardHandles*>(context);
     while (length > 0) {
-        const std::size_t take = wholeCharacterPiece(bytes, length, pieceLength);
-        wchar_t wide[pieceLength];
-        const std::size_t wideLength = utf8ToWide(bytes, take, wide, pieceLength);
+        const std::size_t take = wholeCharacterPiece(bytes, length, textPieceUnits);
+        wchar_t wide[textPieceUnits];
+        const std::size_t wideLength = utf8ToWide(bytes, take, wide, textPieceUnits);
         if (handles.outputIsConsole) {
             const ConsoleScreen screen = {writeConsoleText, clearConsole, handles.output};
             writeToScreen(screen, wide, wideLength);
         } else {
-            char narrow[4 * pieceLength];  // two bytes at most for a unit and for its CR
+            char narrow[4 * textPieceUnits];  // two bytes at most for a unit and for its CR
             const std::size_t count = toRedirectedBytes(wide, wideLength, narrow, sizeof narrow);
             writeAll(handles.output, narrow, static_cast<DWORD>(count));
         }

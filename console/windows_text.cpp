@@ -7,7 +7,6 @@
 namespace {
 
 constexpr UINT shiftJisCodePage = 932;
-constexpr std::size_t redirectedPieceUnits = 1024;  // the most units one redirected write takes
 
 }  // namespace
 
@@ -48,8 +47,8 @@ void writeToScreen(const ConsoleScreen& screen, const wchar_t* text, std::size_t
 
 std::size_t toRedirectedBytes(const wchar_t* text, std::size_t length, char* into,
                               std::size_t capacity) {
-    if (length > redirectedPieceUnits) length = redirectedPieceUnits;
-    wchar_t withCarriageReturns[2 * redirectedPieceUnits];
+    if (length > textPieceUnits) length = textPieceUnits;
+    wchar_t withCarriageReturns[2 * textPieceUnits];
     std::size_t expanded = 0;
     for (std::size_t index = 0; index < length; ++index) {
         if (text[index] == L'\n') withCarriageReturns[expanded++] = L'\r';

@@ -4,6 +4,11 @@
 
 #include <cstddef>
 
+// The most the game's output is converted in one piece: up to this many UTF-8 bytes, which make at
+// most this many UTF-16 units. The console's writes take their pieces this size, and
+// toRedirectedBytes takes no more than this.
+inline constexpr std::size_t textPieceUnits = 1024;
+
 // Ctrl+Z at the start of a console line ends the console's input.
 inline constexpr wchar_t endOfInputKey = 0x1A;
 
@@ -34,7 +39,7 @@ struct ConsoleScreen {
 void writeToScreen(const ConsoleScreen& screen, const wchar_t* text, std::size_t length);
 
 // UTF-16 text as a redirected stream gets it: code page 932 bytes, each line break as CR LF. Takes
-// at most 1024 units, a piece of what the game writes; `into` must hold four bytes for each unit.
-// Returns the bytes written.
+// a piece of at most textPieceUnits units; `into` must hold four bytes for each unit. Returns the
+// bytes written.
 std::size_t toRedirectedBytes(const wchar_t* text, std::size_t length, char* into,
                               std::size_t capacity);
