@@ -34,8 +34,14 @@ ExternalProject_Add(web_build
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
 )
+# What the test drives Chromium with, from npm, pinned in tests/browser/package-lock.json.
+include(cmake/npm_packages.cmake)
+set(browser_test_packages ${PROJECT_BINARY_DIR}/browser_test)
+rozunda_npm_packages(rozunda_browser_test_packages ${PROJECT_SOURCE_DIR}/tests/browser
+    ${browser_test_packages} ${ROZUNDA_NPM_FOR_TESTS})
+
 add_test(NAME browser_test
     COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/tests/browser/browser_test.mjs
-        --site ${web_build_dir}/site --node-modules ${web_build_dir}/npm/node_modules
+        --site ${web_build_dir}/site --node-modules ${browser_test_packages}/node_modules
         --expected-texts $<TARGET_FILE:rozunda_expected_texts> --chromium ${ROZUNDA_CHROMIUM})
 set_tests_properties(browser_test PROPERTIES TIMEOUT 300)

@@ -2,9 +2,13 @@
 # site that plays them, one self-contained folder (site/) that any static web host can serve.
 # The page's terminal comes from npm, pinned in web/package-lock.json and installed with npm ci.
 
-# Reads wait for the page through Asyncify; main is started by the page, which gets its status.
-target_link_options(rozunda PRIVATE -sASYNCIFY -sENVIRONMENT=web -sINVOKE_RUN=0
+# The console's calls to the page come from web/console_library.js; its read waits for the page
+# through Asyncify. main is started by the page, which gets its status.
+set(console_library ${PROJECT_SOURCE_DIR}/web/console_library.js)
+target_link_options(rozunda PRIVATE --js-library=${console_library} -sASYNCIFY
+    -sASYNCIFY_IMPORTS=readFromPage -sENVIRONMENT=web -sINVOKE_RUN=0
     -sEXPORTED_RUNTIME_METHODS=ccall -sFILESYSTEM=0)
+set_property(TARGET rozunda APPEND PROPERTY LINK_DEPENDS ${console_library})
 
 # Debian's Emscripten links with JavaScript tools that need Debian's Node modules (acorn), which
 # Node.js finds through NODE_PATH. The web preset sets it for the configure; it is kept here for
@@ -16,18 +20,9 @@ if(ROZUNDA_NODE_PATH)
 endif()
 
 find_program(ROZUNDA_NPM npm REQUIRED)
+include(cmake/npm_packages.cmake)
 set(npm_folder ${PROJECT_BINARY_DIR}/npm)
-set(npm_installed ${npm_folder}/node_modules/.package-lock.json)
-# The folder is made now, at configure time: npm runs in it, and Unix Makefiles enter a command's
-# working directory before running any of its commands.
-file(MAKE_DIRECTORY ${npm_folder})
-add_custom_command(OUTPUT ${npm_installed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/package.json
-        ${PROJECT_SOURCE_DIR}/web/package-lock.json ${npm_folder}
-    COMMAND ${ROZUNDA_NPM} ci --no-audit --no-fund --loglevel=error
-    WORKING_DIRECTORY ${npm_folder}
-    DEPENDS ${PROJECT_SOURCE_DIR}/web/package.json ${PROJECT_SOURCE_DIR}/web/package-lock.json
-    COMMENT "Installing the page's npm packages (npm ci)")
+rozunda_npm_packages(rozunda_site_packages ${PROJECT_SOURCE_DIR}/web ${npm_folder} ${ROZUNDA_NPM})
 
 set(site ${PROJECT_BINARY_DIR}/site)
 set(xterm ${npm_folder}/node_modules/@xterm/xterm)
@@ -42,6 +37,7 @@ add_custom_target(rozunda_site ALL
         $<TARGET_FILE_DIR:rozunda>/rozunda.js $<TARGET_FILE_DIR:rozunda>/rozunda.wasm ${site}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
         ${site}/favicon.png
-    DEPENDS rozunda ${npm_installed} ${page_sources}
+    DEPENDS ${page_sources}
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
+add_dependencies(rozunda_site rozunda rozunda_site_packages)

@@ -1,22 +1,18 @@
 // The browser: the game's console on the page's terminal. A read waits, through Asyncify, for the
 // next line the player ends with Enter on the page; a screen goes to the terminal in one write.
-#include <emscripten.h>
-
+// The two calls to the page are defined in web/console_library.js, which says what the page
+// provides for them.
 #include "console/system_console.h"
 
-namespace {
-
+extern "C" {
 // Waits for the page to hand over input: up to `capacity` bytes of the lines typed so far, or 0
 // once the input has ended (Ctrl+D on an empty line).
-EM_ASYNC_JS(int, readFromPage, (char* into, int capacity), {
-    const bytes = await Module.rozundaPage.nextInput(capacity);
-    HEAPU8.set(bytes, into);
-    return bytes.length;
-});
-
+int readFromPage(char* into, int capacity);
 // Hands the screen's bytes, UTF-8, to the page's terminal in one call.
-EM_JS(void, writeToPage, (const char* bytes, int length),
-      { Module.rozundaPage.write(HEAPU8.slice(bytes, bytes + length)); });
+void writeToPage(const char* bytes, int length);
+}
+
+namespace {
 
 std::size_t readInput(void*, char* into, std::size_t capacity) {
     const int count = readFromPage(into, static_cast<int>(capacity));

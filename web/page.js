@@ -1,5 +1,6 @@
 // The page's side of the game: the terminal, the line input a real terminal gives a program, and
-// the game's start and end. The game reads whole lines from here and writes its screens here.
+// the game's start and end. The game reads whole lines from here and writes its screens here,
+// through the calls that web/console_library.js defines; this file provides what it names.
 "use strict";
 
 (() => {
@@ -16,6 +17,11 @@
     });
     terminal.open(element);
     terminal.focus();
+    // The browser test reads the screen through the terminal's own buffer; it asks for the
+    // terminal by defining window.rozundaTest before this script runs. Players never have it.
+    if (typeof window.rozundaTest === "object" && window.rozundaTest !== null) {
+        window.rozundaTest.terminal = terminal;
+    }
 
     const encoder = new TextEncoder();
     let echo = ""; // what the line input has to show, written with the game's next screen
@@ -78,7 +84,8 @@
         answerRead();
     }
 
-    // Ends the game's run on the page: no more input, and the exit status on the terminal.
+    // Ends the game's run on the page: no more input, and the exit status recorded on the
+    // terminal's element as its data-exit-status attribute.
     function finish(status) {
         over = true;
         terminal.options.disableStdin = true;
@@ -105,7 +112,7 @@
             if (line.length === 0) inputEnded = true;
             handOver(line.join(""));
             line = [];
-        } else if (character >= " " && character !== "\x7f") {
+        } else if (character >= " ") {
             line.push(character);
             show(character);
         }

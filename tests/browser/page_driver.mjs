@@ -1,0 +1,138 @@
+// Driving the page in Debian's Chromium (headless, through playwright-core) for the browser test
+// and the page's figures: the command line, the tests' expected texts, the browser, and the
+// terminal's screen read through xterm.js's public buffer API, which the page hands to tests that
+// ask for it.
+import {execFileSync} from "node:child_process";
+import {createRequire} from "node:module";
+import {join, resolve} from "node:path";
+
+import {originOf, serve} from "./site_server.mjs";
+
+// Reads `--name value` and `--flag` words; every name in `needed` must be given.
+export function parseArguments(words, needed) {
+    const parsed = {};
+    for (let index = 0; index < words.length; ++index) {
+        const name = words[index].replace(/^--/, "");
+        const value = words[index + 1];
+        if (value === undefined || value.startsWith("--")) {
+            parsed[name] = true;
+        } else {
+            parsed[name] = value;
+            ++index;
+        }
+    }
+    for (const name of needed) {
+        if (!parsed[name]) throw new Error(`--${name} is needed`);
+    }
+    return parsed;
+}
+
+// The tests' expected texts, from the program that spells them once for every test.
+export function loadTexts(program) {
+    return JSON.parse(execFileSync(program, ["--json"], {encoding: "utf8"}));
+}
+
+// Starts Debian's Chromium, headless, with playwright-core from the given node_modules folder.
+export async function launchBrowser(chromiumPath, nodeModules) {
+    const {chromium} = createRequire(join(resolve(nodeModules), "noop.js"))("playwright-core");
+    return chromium.launch({
+        executablePath: chromiumPath,
+        args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+            "--disable-component-update", "--disable-sync"],
+    });
+}
+
+// Serves the site (--site) on 127.0.0.1, starts the browser (--chromium, --node-modules) and runs
+// `work(browser, origin)`; then stops both and ends the process, with status 1 if `work` threw.
+export async function runInBrowser(options, work) {
+    const server = await serve(options.site);
+    const browser = await launchBrowser(options.chromium, options["node-modules"]);
+    let failed = false;
+    try {
+        await work(browser, originOf(server));
+    } catch (error) {
+        console.error(`FAIL: ${error.message}`);
+        failed = true;
+    } finally {
+        await browser.close();
+        server.close();
+    }
+    process.exit(failed ? 1 : 0);
+}
+
+// A new page that asks the game's page for its terminal (see page.js), recording every request
+// and every script error into `record`.
+export async function newGamePage(browser, record) {
+    const page = await browser.newPage();
+    await page.addInitScript(() => { window.rozundaTest = {}; });
+    page.on("request", (request) => record.requests.push(request.url()));
+    page.on("pageerror", (error) => record.errors.push(String(error)));
+    page.on("console", (message) => {
+        if (message.type() === "error") record.errors.push(message.text());
+    });
+    return page;
+}
+
+// The lines a text shows on the terminal, without the empty line after its last line break.
+export function linesOf(text) {
+    const lines = text.split("\n");
+    if (lines.at(-1) === "") lines.pop();
+    return lines;
+}
+
+// The rows the terminal shows, trailing blanks and empty rows at the bottom left out; empty until
+// the page has made its terminal. A blank a Backspace wrote is a blank like any other.
+export async function screen(page) {
+    return page.evaluate(() => {
+        const terminal = window.rozundaTest?.terminal;
+        if (!terminal) return [];
+        const buffer = terminal.buffer.active;
+        const rows = [];
+        for (let row = 0; row < terminal.rows; ++row) {
+            const line = buffer.getLine(buffer.viewportY + row);
+            rows.push(line ? line.translateToString(true).trimEnd() : "");
+        }
+        while (rows.length > 0 && rows.at(-1) === "") rows.pop();
+        return rows;
+    });
+}
+
+export function same(seen, expected) {
+    return seen.length === expected.length && seen.every((line, index) => line === expected[index]);
+}
+
+// Waits until the terminal shows exactly these lines.
+export async function waitForScreen(page, expected, what) {
+    const deadline = Date.now() + 10000;
+    let seen = [];
+    while (Date.now() < deadline) {
+        seen = await screen(page);
+        if (same(seen, expected)) return;
+        await page.waitForTimeout(20);
+    }
+    throw new Error(`${what}: the terminal shows\n${seen.join("\n")}\ninstead of\n${expected.join("\n")}`);
+}
+
+// The terminal still shows the same lines a little later: nothing more came.
+export async function expectStill(page, expected, what) {
+    await page.waitForTimeout(300);
+    const seen = await screen(page);
+    if (!same(seen, expected)) throw new Error(`${what}: the terminal changed to\n${seen.join("\n")}`);
+}
+
+// Waits until the terminal's first row starts with the text: the screen it begins has come.
+export async function waitForFirstRow(page, start) {
+    const deadline = Date.now() + 10000;
+    let seen = [];
+    while (Date.now() < deadline) {
+        seen = await screen(page);
+        if ((seen[0] ?? "").startsWith(start)) return;
+        await page.waitForTimeout(20);
+    }
+    throw new Error(`no screen starting "${start}": the terminal shows\n${seen.join("\n")}`);
+}
+
+export function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}

@@ -1,0 +1,30 @@
+// The meeting point of the game and its page: the two calls the game's console makes
+// (console/browser_console.cpp) and what the page (web/page.js) provides for them. Linked into
+// rozunda.js with Emscripten's --js-library (cmake/web_site.cmake).
+//
+// The page provides, on the global Module object, before rozunda.js is loaded (web/index.html
+// loads xterm.js, then page.js, then rozunda.js):
+//   Module.rozundaPage.nextInput(capacity)  a promise of a Uint8Array of at most `capacity` bytes:
+//                                           the UTF-8 of the lines typed so far, each ended by
+//                                           Enter; an empty array once the input has ended
+//   Module.rozundaPage.write(bytes)         shows a Uint8Array of the game's UTF-8 output
+//   Module.onRuntimeInitialized()           starts the game: Module.ccall("main", "number", [], [],
+//                                           {async: true}), whose promise gives the exit status
+mergeInto(LibraryManager.library, {
+    // Waits, through Asyncify, for the page to hand over input; returns how many bytes it wrote
+    // into the game's memory at `into`, 0 when the input has ended.
+    readFromPage: function(into, capacity) {
+        return Asyncify.handleAsync(async () => {
+            const bytes = await Module.rozundaPage.nextInput(capacity);
+            HEAPU8.set(bytes, into);
+            return bytes.length;
+        });
+    },
+    readFromPage__sig: "iii",
+
+    // Hands a screen's bytes to the page in one call.
+    writeToPage: function(bytes, length) {
+        Module.rozundaPage.write(HEAPU8.slice(bytes, bytes + length));
+    },
+    writeToPage__sig: "vii",
+});
