@@ -1,13 +1,17 @@
-# The game for the browser, built with Emscripten: rozunda.js and rozunda.wasm, and the static
-# site that plays them, one self-contained folder (site/) that any static web host can serve.
-# The page's terminal comes from npm, pinned in web/package-lock.json and installed with npm ci.
+# The game for the browser, built with Emscripten: rozunda.js, the .wasm inside it, and the static
+# site that plays it, one self-contained folder (site/) that any static web host can serve and
+# that plays opened from disk too. The page's terminal comes from npm, pinned in
+# web/package-lock.json and installed with npm ci.
 
 # The console's calls to the page come from web/console_library.js; its read waits for the page
-# through Asyncify. main is started by the page, which gets its status.
+# through Asyncify. main is started by the page, which gets its status. The .wasm is carried in
+# rozunda.js and compiled as it loads, with no fetch (refused from disk, and by the page's
+# policy), and no JavaScript is made at run time: the policy allows scripts from the site only.
 set(console_library ${PROJECT_SOURCE_DIR}/web/console_library.js)
 target_link_options(rozunda PRIVATE --js-library=${console_library} -sASYNCIFY
     -sASYNCIFY_IMPORTS=readFromPage -sENVIRONMENT=web -sINVOKE_RUN=0
-    -sEXPORTED_RUNTIME_METHODS=ccall -sFILESYSTEM=0)
+    -sEXPORTED_RUNTIME_METHODS=ccall -sFILESYSTEM=0 -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
+    -sDYNAMIC_EXECUTION=0)
 set_property(TARGET rozunda APPEND PROPERTY LINK_DEPENDS ${console_library})
 
 # Debian's Emscripten links with JavaScript tools that need Debian's Node modules (acorn), which
@@ -26,18 +30,45 @@ rozunda_npm_packages(rozunda_site_packages ${PROJECT_SOURCE_DIR}/web ${npm_folde
 
 set(site ${PROJECT_BINARY_DIR}/site)
 set(xterm ${npm_folder}/node_modules/@xterm/xterm)
+# The page's own files, its scripts in the order web/index.html loads them after xterm.js.
 set(page_sources
     ${PROJECT_SOURCE_DIR}/web/index.html
-    ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css)
+    ${PROJECT_SOURCE_DIR}/web/page.css
+    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+    ${PROJECT_SOURCE_DIR}/web/character_widths.js
+    ${PROJECT_SOURCE_DIR}/web/text_width.js
+    ${PROJECT_SOURCE_DIR}/web/line_input.js
+    ${PROJECT_SOURCE_DIR}/web/screen_text.js
+    ${PROJECT_SOURCE_DIR}/web/terminal_fit.js
+    ${PROJECT_SOURCE_DIR}/web/page.js)
+
+# The icons the web app manifest names, icon-SIZE.png, from the icon's renderings.
+set(manifest ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
+file(READ ${manifest} manifest_text)
+string(JSON icon_count LENGTH "${manifest_text}" icons)
+math(EXPR last_icon "${icon_count} - 1")
+set(copy_icons "")
+foreach(index RANGE ${last_icon})
+    string(JSON icon_name GET "${manifest_text}" icons ${index} src)
+    string(JSON icon_sizes GET "${manifest_text}" icons ${index} sizes)
+    string(REGEX REPLACE "x.*" "" icon_size "${icon_sizes}")
+    list(APPEND copy_icons COMMAND ${CMAKE_COMMAND} -E copy
+        ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-${icon_size}.png ${site}/${icon_name})
+endforeach()
+
 add_custom_target(rozunda_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
-        $<TARGET_FILE_DIR:rozunda>/rozunda.js $<TARGET_FILE_DIR:rozunda>/rozunda.wasm ${site}
+        $<TARGET_FILE_DIR:rozunda>/rozunda.js ${site}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
         ${site}/favicon.png
-    DEPENDS ${page_sources}
+    ${copy_icons}
+    COMMAND ${CMAKE_COMMAND} -DSITE=${site}
+        -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
+        -P ${PROJECT_SOURCE_DIR}/cmake/site_service_worker.cmake
+    DEPENDS ${page_sources} ${PROJECT_SOURCE_DIR}/web/service_worker.js
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
 add_dependencies(rozunda_site rozunda rozunda_site_packages)

@@ -2,8 +2,9 @@
 # Renders resources/rozunda.svg at each of the icon's sizes (icons/sizes.txt; the smallest from its
 # own drawing, resources/rozunda-16.svg): as resources/icons/rozunda-SIZE.png for the desktop's
 # icon theme, and packed into resources/rozunda.ico for Windows (32-bit images, the largest stored
-# as PNG). Run it after changing the drawing or the sizes and commit what it writes; the build
-# itself needs neither tool.
+# as PNG), and at the sizes the page's web app manifest names, as resources/icons/rozunda-SIZE.png.
+# Run it after changing the drawing or the sizes and commit what it writes; the build itself needs
+# neither tool.
 # Needs rsvg-convert (Debian librsvg2-bin) and icotool (Debian icoutils).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,3 +26,8 @@ for size in "${sizes[@]}"; do
 done
 icotool --create --bit-depth=32 --output rozunda.ico "${images[@]}" --raw="icons/rozunda-$largest.png"
 icotool --list rozunda.ico
+
+# The page's icons, at the sizes its web app manifest names (web/manifest.webmanifest).
+for size in $(grep -o '"sizes": "[0-9]*x' ../web/manifest.webmanifest | grep -o '[0-9]*'); do
+    rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "icons/rozunda-$size.png"
+done

@@ -1,21 +1,33 @@
-// The page's side of the game: the terminal, the line input a real terminal gives a program, and
-// the game's start and end. The game reads whole lines from here and writes its screens here,
-// through the calls that web/console_library.js defines; this file provides what it names.
+// The page's side of the game: the terminal, its line input, its keys for touch screens, the
+// screen's text for screen readers, and the game's start and end. The game reads whole lines from
+// here and writes its screens here, through the calls that web/console_library.js defines; this
+// file provides what it names.
 "use strict";
 
 (() => {
     const interruptedStatus = 130; // what a shell reports for a program ended by Ctrl+C
+    const terminalClear = "\x1b[H\x1b[2J"; // what the game writes to clear its screen
     const element = document.getElementById("terminal");
-    const terminal = new Terminal({
-        cols: 100, // the longest text is 92 columns: no text ever wraps
+    const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
+
+    window.Terminal.strings.promptLabel = "ゲームへの入力 (the game's input)";
+    const terminal = new window.Terminal({
+        cols: 100, // the longest text is 92 columns: on a wide window no text ever wraps
         rows: 30,
         convertEol: true, // a line break goes to the start of the next line, as a terminal's does
-        cursorBlink: true,
+        cursorBlink: !reducedMotion.matches,
         fontSize: 16,
         fontFamily: '"Noto Sans Mono CJK JP", "Source Han Code JP", "BIZ UDGothic", "MS Gothic", ' +
             '"Osaka-Mono", "Noto Sans CJK JP", monospace',
+        allowProposedApi: true, // for the Unicode version provider
     });
+    // One width rule for the terminal and the line input, set before anything is written.
+    terminal.unicode.register(window.rozunda.textWidth.provider);
+    terminal.unicode.activeVersion = window.rozunda.textWidth.provider.version;
     terminal.open(element);
+    window.rozunda.fitTerminal(terminal, element);
+    // A Backspace at the start of a wrapped row goes back to the end of the row above.
+    terminal.write("\x1b[?45h");
     terminal.focus();
     // The browser test reads the screen through the terminal's own buffer; it asks for the
     // terminal by defining window.rozundaTest before this script runs. Players never have it.
@@ -23,30 +35,16 @@
         window.rozundaTest.terminal = terminal;
     }
 
-    const encoder = new TextEncoder();
-    let echo = ""; // what the line input has to show, written with the game's next screen
-    let line = []; // the characters typed on the current line, not yet handed to the game
-    let typed = new Uint8Array(0); // lines ended with Enter that the game has not read yet
-    let inputEnded = false; // Ctrl+D on an empty line: the game reads what is left, then the end
-    let waitingRead = null; // the game's read while it waits: {capacity, resolve}
     let over = false; // the game has ended: the terminal takes no more input
-
-    // How many columns a character takes: two for the wide characters of East Asian scripts.
-    function columnsOf(character) {
-        const code = character.codePointAt(0);
-        const wide = (code >= 0x1100 && code <= 0x115f) || (code >= 0x2e80 && code <= 0x303e) ||
-            (code >= 0x3041 && code <= 0x33ff) || (code >= 0x3400 && code <= 0x4dbf) ||
-            (code >= 0x4e00 && code <= 0x9fff) || (code >= 0xa000 && code <= 0xa4cf) ||
-            (code >= 0xac00 && code <= 0xd7a3) || (code >= 0xf900 && code <= 0xfaff) ||
-            (code >= 0xfe30 && code <= 0xfe4f) || (code >= 0xff00 && code <= 0xff60) ||
-            (code >= 0xffe0 && code <= 0xffe6) || (code >= 0x1f300 && code <= 0x1f64f) ||
-            (code >= 0x20000 && code <= 0x3fffd);
-        return wide ? 2 : 1;
-    }
+    reducedMotion.addEventListener("change", () => {
+        if (!over) terminal.options.cursorBlink = !reducedMotion.matches;
+    });
 
     // The terminal shows one write at its next frame, and a second write in the same moment only
     // at the frame after. So the echo of a key waits for the screen the key brings, if the game
     // writes one straight away, and both go to the terminal as one write.
+    const encoder = new TextEncoder();
+    let echo = "";
     function show(text) {
         if (echo === "") setTimeout(() => writeToTerminal(new Uint8Array(0)), 0);
         echo += text;
@@ -65,83 +63,76 @@
         terminal.write(joined);
     }
 
-    // Gives the game as much of the typed lines as its read can take, or the end of input.
-    function answerRead() {
-        if (waitingRead === null || (typed.length === 0 && !inputEnded)) return;
-        const bytes = typed.slice(0, waitingRead.capacity);
-        typed = typed.slice(bytes.length);
-        const {resolve} = waitingRead;
-        waitingRead = null;
-        resolve(bytes);
-    }
+    const screenText = window.rozunda.createScreenText(document.getElementById("screen-text"),
+        terminalClear);
+    const lineInput = window.rozunda.createLineInput(show, () => finish(interruptedStatus));
 
-    function handOver(text) {
-        const bytes = encoder.encode(text);
-        const joined = new Uint8Array(typed.length + bytes.length);
-        joined.set(typed);
-        joined.set(bytes, typed.length);
-        typed = joined;
-        answerRead();
-    }
-
-    // Ends the game's run on the page: no more input, and the exit status recorded on the
-    // terminal's element as its data-exit-status attribute.
+    // Ends the game's run on the page: no more input, the cursor still, the exit status recorded
+    // on the terminal's element as its data-exit-status attribute, and the line under the
+    // terminal that says the game is over, with its button to play again.
     function finish(status) {
         over = true;
+        lineInput.close();
         terminal.options.disableStdin = true;
+        terminal.options.cursorBlink = false;
         element.dataset.exitStatus = String(status);
-    }
-
-    // One key, or one character of pasted or composed text, as a terminal's line input takes it.
-    function take(character) {
-        if (character === "\r" || character === "\n") {
-            show("\r\n");
-            handOver(line.join("") + "\n");
-            line = [];
-        } else if (character === "\x7f" || character === "\b") {
-            const erased = line.pop();
-            if (erased !== undefined) {
-                const columns = columnsOf(erased);
-                show("\b".repeat(columns) + " ".repeat(columns) + "\b".repeat(columns));
-            }
-        } else if (character === "\x03") {
-            show("^C");
-            finish(interruptedStatus);
-        } else if (character === "\x04") {
-            // As on a terminal: on an empty line the end of input, else the line so far as it is.
-            if (line.length === 0) inputEnded = true;
-            handOver(line.join(""));
-            line = [];
-        } else if (character >= " ") {
-            line.push(character);
-            show(character);
-        }
+        const ending = document.querySelector(".game-over-text");
+        const japanese = document.createElement("span");
+        japanese.lang = "ja";
+        japanese.textContent = "ゲームは終わりました。";
+        const english = document.createElement("span");
+        english.lang = "en";
+        english.textContent = "The game is over.";
+        ending.replaceChildren(japanese, " ", english);
+        document.querySelector(".play-again").hidden = false;
     }
 
     terminal.onData((data) => {
         // Escape sequences (arrows, function keys) edit nothing on a line like this one.
         if (over || data.startsWith("\x1b")) return;
-        for (const character of data) {
-            if (over) return;
-            take(character);
+        for (const character of data) lineInput.take(character);
+    });
+    // Tab moves the focus on, as everywhere on the page: the game takes no tab.
+    terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
+    // An on-screen keyboard's Enter can come as an input event that inserts a line break, with no
+    // key event the terminal would turn into a line's end.
+    terminal.textarea.addEventListener("input", (event) => {
+        if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
+            if (!over) lineInput.take("\r");
         }
     });
+    element.addEventListener("click", () => terminal.focus());
+
+    // The keys under the terminal on a touch screen: each types what a player would. They keep the
+    // focus where it is, so an on-screen keyboard that is open stays open.
+    for (const key of document.querySelectorAll(".touch-key")) {
+        key.addEventListener("pointerdown", (event) => event.preventDefault());
+        key.addEventListener("click", () => {
+            if (over) return;
+            lineInput.take(key.dataset.key === "Enter" ? "\r" : key.dataset.key);
+        });
+    }
+    document.querySelector(".play-again").addEventListener("click", () => location.reload());
+
+    // Played from a web host, the page keeps its files for playing offline; from disk it needs no
+    // keeping.
+    if ((location.protocol === "https:" || location.protocol === "http:") &&
+        "serviceWorker" in navigator) {
+        navigator.serviceWorker.register("service-worker.js");
+    }
 
     // What the game calls: its reads wait for typed lines, its screens go to the terminal whole.
     window.Module = {
         rozundaPage: {
-            nextInput(capacity) {
-                return new Promise((resolve) => {
-                    waitingRead = {capacity, resolve};
-                    answerRead();
-                });
-            },
+            nextInput: (capacity) => lineInput.nextInput(capacity),
             write(bytes) {
-                if (!over) writeToTerminal(bytes);
+                if (over) return;
+                screenText.add(bytes);
+                writeToTerminal(bytes);
             },
         },
         onRuntimeInitialized() {
-            Module.ccall("main", "number", [], [], {async: true}).then((status) => {
+            window.Module.ccall("main", "number", [], [], {async: true}).then((status) => {
                 if (!over) finish(status);
             });
         },

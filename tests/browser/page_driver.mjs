@@ -32,14 +32,23 @@ export function loadTexts(program) {
     return JSON.parse(execFileSync(program, ["--json"], {encoding: "utf8"}));
 }
 
+const chromiumArguments = ["--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+
+function playwright(nodeModules) {
+    return createRequire(join(resolve(nodeModules), "noop.js"))("playwright-core").chromium;
+}
+
 // Starts Debian's Chromium, headless, with playwright-core from the given node_modules folder.
 export async function launchBrowser(chromiumPath, nodeModules) {
-    const {chromium} = createRequire(join(resolve(nodeModules), "noop.js"))("playwright-core");
-    return chromium.launch({
-        executablePath: chromiumPath,
-        args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-            "--disable-component-update", "--disable-sync"],
-    });
+    return playwright(nodeModules).launch({executablePath: chromiumPath, args: chromiumArguments});
+}
+
+// The same with a profile of its own in `folder`, as a player's browser has, rather than the
+// incognito contexts of launchBrowser: what Chromium says of installing a page needs one.
+export async function launchWithProfile(chromiumPath, nodeModules, folder) {
+    return playwright(nodeModules).launchPersistentContext(folder,
+        {executablePath: chromiumPath, args: chromiumArguments});
 }
 
 // Serves the site (--site) on 127.0.0.1, starts the browser (--chromium, --node-modules) and runs
@@ -60,16 +69,29 @@ export async function runInBrowser(options, work) {
     process.exit(failed ? 1 : 0);
 }
 
-// A new page that asks the game's page for its terminal (see page.js), recording every request
-// and every script error into `record`.
-export async function newGamePage(browser, record) {
-    const page = await browser.newPage();
-    await page.addInitScript(() => { window.rozundaTest = {}; });
+// A new page, in a context of its own made with `contextOptions` (a viewport, touch, reduced
+// motion...), that asks the game's page for its terminal (see page.js). Every request, every script
+// error and every Content-Security-Policy violation goes into `record` (requests, errors,
+// violations); the page's own violations are in window.rozundaTest.violations too. Closing the
+// page closes its context.
+export async function newGamePage(browser, record, contextOptions = {}) {
+    const context = await browser.newContext(contextOptions);
+    const page = await context.newPage();
+    await page.exposeFunction("rozundaPolicyViolation", (text) => record.violations?.push(text));
+    await page.addInitScript(() => {
+        window.rozundaTest = {violations: []};
+        document.addEventListener("securitypolicyviolation", (event) => {
+            const text = `${event.violatedDirective} ${event.blockedURI}`;
+            window.rozundaTest.violations.push(text);
+            window.rozundaPolicyViolation(text);
+        });
+    });
     page.on("request", (request) => record.requests.push(request.url()));
     page.on("pageerror", (error) => record.errors.push(String(error)));
     page.on("console", (message) => {
         if (message.type() === "error") record.errors.push(message.text());
     });
+    page.on("close", () => context.close());
     return page;
 }
 
@@ -80,20 +102,30 @@ export function linesOf(text) {
     return lines;
 }
 
-// The rows the terminal shows, trailing blanks and empty rows at the bottom left out; empty until
-// the page has made its terminal. A blank a Backspace wrote is a blank like any other.
+// The lines the terminal shows, a line wrapped over several rows as one, trailing blanks and empty
+// lines at the bottom left out; empty until the page has made its terminal. A blank a Backspace
+// wrote is a blank like any other. While the page is being loaded anew, it shows nothing.
 export async function screen(page) {
     return page.evaluate(() => {
         const terminal = window.rozundaTest?.terminal;
         if (!terminal) return [];
         const buffer = terminal.buffer.active;
-        const rows = [];
+        const lines = [];
         for (let row = 0; row < terminal.rows; ++row) {
             const line = buffer.getLine(buffer.viewportY + row);
-            rows.push(line ? line.translateToString(true).trimEnd() : "");
+            const text = line ? line.translateToString(true) : "";
+            if (row > 0 && line?.isWrapped) {
+                lines[lines.length - 1] += text;
+            } else {
+                lines.push(text);
+            }
         }
-        while (rows.length > 0 && rows.at(-1) === "") rows.pop();
-        return rows;
+        const shown = lines.map((line) => line.trimEnd());
+        while (shown.length > 0 && shown.at(-1) === "") shown.pop();
+        return shown;
+    }).catch((error) => {
+        if (/context was destroyed|navigat/i.test(error.message)) return [];
+        throw error;
     });
 }
 
@@ -130,6 +162,30 @@ export async function waitForFirstRow(page, start) {
         await page.waitForTimeout(20);
     }
     throw new Error(`no screen starting "${start}": the terminal shows\n${seen.join("\n")}`);
+}
+
+// The screens the checks wait for, from the expected texts.
+export function screensOf(texts) {
+    return {
+        story: (index) => linesOf(texts["storyScreen" + index]),
+        lastStory: linesOf(texts.storyText9 + texts.monsterAppears + texts.nextPrompt),
+        menu: linesOf(texts.menu),
+    };
+}
+
+// What a page's own checks read from it: its terminal's options, its end line and more.
+export function terminalOption(page, name) {
+    return page.evaluate((option) => window.rozundaTest.terminal.options[option], name);
+}
+
+// Waits until `condition(page)` resolves true, for at most `milliseconds`.
+export async function waitUntil(page, condition, what, milliseconds = 10000) {
+    const deadline = Date.now() + milliseconds;
+    while (Date.now() < deadline) {
+        if (await condition(page)) return;
+        await page.waitForTimeout(20);
+    }
+    throw new Error(`${what}: not within ${milliseconds} ms`);
 }
 
 export function median(values) {

@@ -1,8 +1,10 @@
 // The site served on 127.0.0.1 from a free port, for the browser test and the page's figures:
-// files only from the site's own folder, with the types a static host gives them.
+// files only from the site's own folder, with the types a static host gives them, compressed with
+// gzip for a browser that takes it, as static hosts do.
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import {createServer} from "node:http";
 import {extname, join, resolve, sep} from "node:path";
+import {gzipSync} from "node:zlib";
 
 const contentTypes = {
     ".html": "text/html; charset=utf-8",
@@ -10,6 +12,7 @@ const contentTypes = {
     ".css": "text/css; charset=utf-8",
     ".wasm": "application/wasm",
     ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
 };
 
 // Starts serving the folder; resolves to the server once it listens.
@@ -30,7 +33,12 @@ export function serve(folder) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, {"Content-Type": contentTypes[extname(file)] ?? "application/octet-stream"});
+        const headers = {"Content-Type": contentTypes[extname(file)] ?? "application/octet-stream"};
+        if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+            body = gzipSync(body);
+            headers["Content-Encoding"] = "gzip";
+        }
+        response.writeHead(200, headers);
         response.end(body);
     });
     return new Promise((started) => server.listen(0, "127.0.0.1", () => started(server)));
@@ -44,4 +52,10 @@ export function originOf(server) {
 // The bytes of every file of the site.
 export function siteSize(folder) {
     return readdirSync(folder).reduce((total, name) => total + statSync(join(folder, name)).size, 0);
+}
+
+// The bytes of every file of the site, each compressed with gzip -9.
+export function compressedSiteSize(folder) {
+    return readdirSync(folder).reduce((total, name) =>
+        total + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
 }

@@ -1,0 +1,95 @@
+// The steps of a game on the page that several browser checks take: opening it, pressing keys by
+// keyboard or by tapping the touch keys, walking to the menu, attacking to the end, and what the
+// page shows once the game is over.
+import {
+    linesOf, newGamePage, same, screen, waitForFirstRow, waitForScreen, waitUntil,
+} from "./page_driver.mjs";
+
+// Opens the game in a new page (see newGamePage) and waits for its first screen.
+export async function openGame(run, contextOptions = {}) {
+    const page = await newGamePage(run.browser, run.record, contextOptions);
+    await page.goto(run.origin + "/");
+    await waitForScreen(page, run.screens.story(0), "the first screen");
+    return page;
+}
+
+// The player's keys: typed on the keyboard, or tapped on the keys under the terminal.
+export const keyboard = (page) => ({
+    enter: () => page.keyboard.press("Enter"),
+    digit: (digit) => page.keyboard.type(digit),
+});
+export const touchKeys = (page) => ({
+    enter: () => page.locator('.touch-key[data-key="Enter"]').tap(),
+    digit: (digit) => page.locator(`.touch-key[data-key="${digit}"]`).tap(),
+});
+
+// From the first story screen to the battle's first menu, one Enter a screen.
+export async function goToMenu(page, run, keys) {
+    for (let index = 1; index < 9; ++index) {
+        await keys.enter();
+        await waitForScreen(page, run.screens.story(index), `story screen ${index + 1}`);
+    }
+    await keys.enter();
+    await waitForScreen(page, run.screens.lastStory, "the last story screen");
+    await keys.enter();
+    await waitForScreen(page, [...run.screens.lastStory, "", ...linesOf(run.texts.openingLines)],
+        "the battle's opening under the last story screen");
+    await keys.enter();
+    await waitForScreen(page, run.screens.menu, "the menu alone");
+}
+
+// From the menu, attacks until an end text shows; returns it.
+export async function attackToTheEnd(page, run, keys) {
+    const {texts} = run;
+    for (let turn = 0; turn < 100; ++turn) {
+        await waitForScreen(page, run.screens.menu, "the menu");
+        await keys.digit("1");
+        await keys.enter();
+        for (const next of [texts.attackTrace, texts.attackAction, texts.monsterAttack]) {
+            await waitForFirstRow(page, linesOf(next)[0]);
+            await keys.enter();
+        }
+        const deadline = Date.now() + 10000;
+        while (Date.now() < deadline) {
+            const seen = await screen(page);
+            const end = [texts.winText, texts.attackLossText].find((text) =>
+                same(seen, linesOf(text)));
+            if (end) return end;
+            if (same(seen, run.screens.menu)) break;
+            await page.waitForTimeout(20);
+        }
+    }
+    throw new Error("no end text after 100 turns");
+}
+
+export async function exitStatus(page) {
+    return page.locator("#terminal").getAttribute("data-exit-status");
+}
+
+export async function waitForExitStatus(page, status, what) {
+    await page.waitForFunction((wanted) =>
+        document.getElementById("terminal").dataset.exitStatus === wanted, status, {timeout: 10000})
+        .catch(async () => {
+            throw new Error(`${what}: exit status ${await exitStatus(page)} instead of ${status}`);
+        });
+}
+
+// Once the game has ended: the cursor still, and under the terminal the line that says so, with
+// its button to play again.
+export async function expectEndLine(page, what) {
+    await waitUntil(page, () => page.locator(".play-again").isVisible(), `${what}: no Play again`);
+    const line = await page.locator(".game-over-text").innerText();
+    if (!line.includes("ゲームは終わりました") || !line.includes("The game is over")) {
+        throw new Error(`${what}: the end line says "${line}"`);
+    }
+    const blinking = await page.evaluate(() => window.rozundaTest.terminal.options.cursorBlink);
+    if (blinking) throw new Error(`${what}: the cursor still blinks`);
+}
+
+// Plays again from the end line: a new game's first screen, with no end line and no exit status.
+export async function playAgain(page, run, press) {
+    await press(page.locator(".play-again"));
+    await waitForScreen(page, run.screens.story(0), "a new game after Play again");
+    if (await exitStatus(page) !== null) throw new Error("the new game has an exit status");
+    if (await page.locator(".play-again").isVisible()) throw new Error("Play again still shows");
+}

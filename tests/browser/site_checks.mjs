@@ -1,0 +1,144 @@
+// The page as a site: what axe-core and Chromium's accessibility tree find, the
+// Content-Security-Policy that refuses any inline script, play offline after one visit, what
+// Chromium says of installing it, and play from the site's folder opened from disk.
+import {mkdtempSync, readFileSync, rmSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join, resolve} from "node:path";
+import {pathToFileURL} from "node:url";
+
+import {launchWithProfile, newGamePage, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
+import {phone} from "./phone_checks.mjs";
+
+// The violations axe-core reports as serious or critical.
+async function seriousViolations(page, run) {
+    const source = readFileSync(join(resolve(run.options["node-modules"]), "axe-core/axe.min.js"),
+        "utf8");
+    // Evaluated by the browser's debugger, which the page's policy does not govern.
+    await page.evaluate(source);
+    const violations = await page.evaluate(async () =>
+        (await window.axe.run(document, {resultTypes: ["violations"]})).violations);
+    return violations.filter((violation) => ["serious", "critical"].includes(violation.impact))
+        .map((violation) => `${violation.id} (${violation.nodes.map((node) => node.target)
+            .join(" ")})`);
+}
+
+// The nodes of Chromium's accessibility tree with a role and a name.
+async function accessibilityTree(page) {
+    const session = await page.context().newCDPSession(page);
+    const {nodes} = await session.send("Accessibility.getFullAXTree");
+    await session.detach();
+    return nodes.filter((node) => !node.ignored).map((node) => ({
+        role: node.role?.value,
+        name: node.name?.value ?? "",
+        live: node.properties?.find((property) => property.name === "live")?.value?.value,
+    }));
+}
+
+async function accessibility(run) {
+    for (const [where, options] of [["a desktop", {}], ["a phone", phone]]) {
+        const page = await openGame(run, options);
+        const tree = await accessibilityTree(page);
+        if (!tree.some((node) => node.role === "region" && node.name === "ゲーム画面")) {
+            throw new Error(`${where}: no region named ゲーム画面 in the accessibility tree`);
+        }
+        if (!tree.some((node) => node.role === "textbox" && node.name.includes("ゲームへの入力"))) {
+            throw new Error(`${where}: the game's input has no Japanese name`);
+        }
+        if (!tree.some((node) => node.live === "polite")) {
+            throw new Error(`${where}: no polite live region in the accessibility tree`);
+        }
+        for (const screen of ["the first screen", "the battle menu"]) {
+            if (screen === "the battle menu") await goToMenu(page, run, keyboard(page));
+            const found = await seriousViolations(page, run);
+            if (found.length > 0) {
+                throw new Error(`${where}, ${screen}: axe-core finds ${found.join("; ")}`);
+            }
+        }
+        await page.close();
+    }
+}
+
+async function policy(run) {
+    // The refusal this check causes on purpose is its own, not the run's.
+    const page = await openGame({...run, record: {requests: [], errors: [], violations: []}});
+    const policyText = await page.locator('meta[http-equiv="Content-Security-Policy"]')
+        .getAttribute("content");
+    for (const part of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
+        "base-uri 'none'"]) {
+        if (!policyText?.includes(part)) throw new Error(`the policy lacks ${part}: ${policyText}`);
+    }
+    // An inline script, as an injection would add one: refused, and reported.
+    const ran = await page.evaluate(async () => {
+        const probe = document.createElement("script");
+        probe.textContent = "window.rozundaProbeRan = true;";
+        document.body.append(probe);
+        await new Promise((done) => setTimeout(done, 100));
+        return window.rozundaProbeRan === true;
+    });
+    if (ran) throw new Error("an inline script ran");
+    const violations = await page.evaluate(() => window.rozundaTest.violations);
+    if (!violations.some((violation) => violation.startsWith("script-src-elem inline"))) {
+        throw new Error(`the inline script was not reported refused: ${violations.join(", ")}`);
+    }
+    await page.close();
+}
+
+async function offline(run) {
+    const page = await openGame(run);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitUntil(page, () => page.evaluate(async () =>
+        (await caches.keys()).some((name) => name.startsWith("rozunda-"))),
+    "the site's files kept for offline play");
+    await page.context().setOffline(true);
+    await page.reload();
+    await waitForScreen(page, run.screens.story(0), "the first screen, offline");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, run.screens.story(1), "the second screen, offline");
+    await page.context().setOffline(false);
+    await page.close();
+}
+
+async function installable(run) {
+    const profile = mkdtempSync(join(tmpdir(), "rozunda-profile-"));
+    const context = await launchWithProfile(run.options.chromium, run.options["node-modules"],
+        profile);
+    try {
+        const page = await context.newPage();
+        await page.goto(run.origin + "/");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        const session = await context.newCDPSession(page);
+        const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+        if (installabilityErrors.length > 0) {
+            throw new Error(`not installable: ${installabilityErrors.map((error) => error.errorId)
+                .join(", ")}`);
+        }
+    } finally {
+        await context.close();
+        rmSync(profile, {recursive: true, force: true});
+    }
+}
+
+async function fromDisk(run) {
+    // What Chromium says of a manifest and a worker that a file: page cannot have is no fault of
+    // the page's; its own script errors still count.
+    const record = {requests: [], errors: [], violations: []};
+    const page = await newGamePage(run.browser, record);
+    await page.goto(pathToFileURL(join(resolve(run.options.site), "index.html")).href);
+    await waitForScreen(page, run.screens.story(0), "the first screen, from disk");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, run.screens.story(1), "the second screen, from disk");
+    const violations = await page.evaluate(() => window.rozundaTest.violations);
+    if (violations.length > 0) throw new Error(`from disk, the policy refused ${violations}`);
+    const errors = record.errors.filter((error) => !/manifest/i.test(error));
+    if (errors.length > 0) throw new Error(`from disk: ${errors.join("; ")}`);
+    await page.close();
+}
+
+export const siteChecks = [
+    ["axe-core and the accessibility tree, on a desktop and a phone", accessibility],
+    ["the Content-Security-Policy refuses an inline script", policy],
+    ["offline after one visit", offline],
+    ["installable", installable],
+    ["opened from disk", fromDisk],
+];
