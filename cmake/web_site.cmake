@@ -30,11 +30,13 @@ rozunda_npm_packages(rozunda_site_packages ${PROJECT_SOURCE_DIR}/web ${npm_folde
 
 set(site ${PROJECT_BINARY_DIR}/site)
 set(xterm ${npm_folder}/node_modules/@xterm/xterm)
-# The page's own files, its scripts in the order web/index.html loads them after xterm.js.
-set(page_sources
+# The page's own files. Its scripts go to the site joined into one page.js, in this order: each
+# uses what the ones before it define, and page.js itself, last, starts the page.
+set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html
     ${PROJECT_SOURCE_DIR}/web/page.css
-    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
+set(page_scripts
     ${PROJECT_SOURCE_DIR}/web/character_widths.js
     ${PROJECT_SOURCE_DIR}/web/text_width.js
     ${PROJECT_SOURCE_DIR}/web/line_input.js
@@ -60,15 +62,17 @@ endforeach()
 add_custom_target(rozunda_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
         $<TARGET_FILE_DIR:rozunda>/rozunda.js ${site}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${site}/page.js "-DSCRIPTS=${page_scripts}"
+        -P ${PROJECT_SOURCE_DIR}/cmake/site_scripts.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
         ${site}/favicon.png
     ${copy_icons}
     COMMAND ${CMAKE_COMMAND} -DSITE=${site}
         -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
         -P ${PROJECT_SOURCE_DIR}/cmake/site_service_worker.cmake
-    DEPENDS ${page_sources} ${PROJECT_SOURCE_DIR}/web/service_worker.js
+    DEPENDS ${page_files} ${page_scripts} ${PROJECT_SOURCE_DIR}/web/service_worker.js
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
 add_dependencies(rozunda_site rozunda rozunda_site_packages)

@@ -23,9 +23,10 @@ export const touchKeys = (page) => ({
     digit: (digit) => page.locator(`.touch-key[data-key="${digit}"]`).tap(),
 });
 
-// From the first story screen to the battle's first menu, one Enter a screen.
-export async function goToMenu(page, run, keys) {
-    for (let index = 1; index < 9; ++index) {
+// From a story screen (counted from 0; the first by default) to the battle's first menu, one
+// Enter a screen.
+export async function goToMenu(page, run, keys, from = 0) {
+    for (let index = from + 1; index < 9; ++index) {
         await keys.enter();
         await waitForScreen(page, run.screens.story(index), `story screen ${index + 1}`);
     }

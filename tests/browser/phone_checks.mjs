@@ -64,8 +64,22 @@ async function byTapsAlone(run) {
             throw new Error(`the touch key ${key} is ${box?.width}×${box?.height}, under 44×44`);
         }
     }
+    // A tap on the terminal brings the focus back to the game's input.
+    await page.evaluate(() => document.activeElement.blur());
+    await page.locator("#terminal").tap();
+    await waitUntil(page, () => page.evaluate(() =>
+        document.activeElement === window.rozundaTest.terminal.textarea),
+    "a tap on the terminal focuses the game's input");
+    // An on-screen keyboard's Enter that comes as an input event inserting a line break.
+    for (const inputType of ["insertLineBreak", "insertParagraph"]) {
+        await page.evaluate((type) => window.rozundaTest.terminal.textarea.dispatchEvent(
+            new InputEvent("input", {inputType: type, bubbles: true})), inputType);
+        const index = inputType === "insertLineBreak" ? 1 : 2;
+        await waitForScreen(page, run.screens.story(index), `an ${inputType} input event`);
+    }
+    // Then taps alone, from the screen after.
     const taps = touchKeys(page);
-    await goToMenu(page, run, taps);
+    await goToMenu(page, run, taps, 2);
     await attackToTheEnd(page, run, taps);
     await waitForExitStatus(page, "0", "a game played by taps");
     await expectEndLine(page, "a game played by taps");

@@ -1,10 +1,10 @@
 // The site served on 127.0.0.1 from a free port, for the browser test and the page's figures:
-// files only from the site's own folder, with the types a static host gives them, compressed with
-// gzip for a browser that takes it, as static hosts do.
+// files only from the site's own folder, with the types a static host gives them, compressed as
+// static hosts do: with Brotli for a browser that takes it (Chromium does), else with gzip.
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import {createServer} from "node:http";
 import {extname, join, resolve, sep} from "node:path";
-import {gzipSync} from "node:zlib";
+import {brotliCompressSync, gzipSync} from "node:zlib";
 
 const contentTypes = {
     ".html": "text/html; charset=utf-8",
@@ -14,6 +14,16 @@ const contentTypes = {
     ".png": "image/png",
     ".webmanifest": "application/manifest+json",
 };
+
+// Each file compressed once, as a static host keeps it compressed, not again for every request.
+const compressed = new Map();
+function compressedOnce(file, body, encoding) {
+    const key = `${encoding} ${file}`;
+    if (!compressed.has(key)) {
+        compressed.set(key, encoding === "br" ? brotliCompressSync(body) : gzipSync(body));
+    }
+    return compressed.get(key);
+}
 
 // Starts serving the folder; resolves to the server once it listens.
 export function serve(folder) {
@@ -34,9 +44,11 @@ export function serve(folder) {
             return;
         }
         const headers = {"Content-Type": contentTypes[extname(file)] ?? "application/octet-stream"};
-        if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-            body = gzipSync(body);
-            headers["Content-Encoding"] = "gzip";
+        const accepted = request.headers["accept-encoding"] ?? "";
+        const encoding = /\bbr\b/.test(accepted) ? "br" : /\bgzip\b/.test(accepted) ? "gzip" : null;
+        if (encoding) {
+            body = compressedOnce(file, body, encoding);
+            headers["Content-Encoding"] = encoding;
         }
         response.writeHead(200, headers);
         response.end(body);
@@ -54,8 +66,9 @@ export function siteSize(folder) {
     return readdirSync(folder).reduce((total, name) => total + statSync(join(folder, name)).size, 0);
 }
 
-// The bytes of every file of the site, each compressed with gzip -9.
-export function compressedSiteSize(folder) {
-    return readdirSync(folder).reduce((total, name) =>
-        total + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
+// The bytes of every file of the site, each compressed with gzip -9, and with Brotli.
+export function compressedSiteSizes(folder) {
+    const files = readdirSync(folder).map((name) => readFileSync(join(folder, name)));
+    const total = (compress) => files.reduce((sum, file) => sum + compress(file).length, 0);
+    return {gzip: total((file) => gzipSync(file, {level: 9})), brotli: total(brotliCompressSync)};
 }
