@@ -1,18 +1,52 @@
-# Where `cmake --install` puts the game. On Linux and macOS: the executable, its manual page in
-# section 6, a desktop entry that starts it in a terminal, its icons in the hicolor theme, and the
-# README and license. On Windows: rozunda.exe with the README and license beside it.
+# Where `cmake --install` puts the game, the same tree that the .deb and the .tar.gz hold. On Linux
+# and macOS: the executable in games/ (Debian's place for games; ROZUNDA_INSTALL_BINDIR to change
+# it), its manual page in section 6, compressed, a desktop entry that starts it in a terminal, its
+# icons in the hicolor theme, its AppStream metainfo for software centres, and the README with the
+# Debian-style copyright file and changelog. On Windows: rozunda.exe with a player's README.txt and
+# LICENSE.txt beside it, as Notepad reads them (UTF-8 with a byte order mark, CR LF line ends).
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Writes `text` to `file` as a Windows player's text file: a byte order mark, CR LF line ends.
+function(rozunda_write_windows_text file text)
+    string(ASCII 239 187 191 byte_order_mark)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${file} "${byte_order_mark}${text}")
+endfunction()
 
 if(WIN32)
     install(TARGETS rozunda RUNTIME DESTINATION .)
-    install(FILES README.md LICENSE DESTINATION .)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/resources/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+    file(READ ${PROJECT_SOURCE_DIR}/resources/windows/README.txt readme)
+    string(CONFIGURE "${readme}" readme @ONLY)
+    rozunda_write_windows_text(${PROJECT_BINARY_DIR}/README.txt "${readme}")
+    file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+    rozunda_write_windows_text(${PROJECT_BINARY_DIR}/LICENSE.txt "${license}")
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
     return()
 endif()
 
-install(TARGETS rozunda RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(ROZUNDA_INSTALL_BINDIR games CACHE STRING "Where the game is installed, under the prefix")
+install(TARGETS rozunda RUNTIME DESTINATION ${ROZUNDA_INSTALL_BINDIR})
+
+# Compresses a file made at configure time into FILE.gz, with no name or time in it (gzip -9n), as
+# Debian ships manual pages and changelogs. Done at configure time too, so that installing and
+# packaging need nothing built but the game.
+find_program(ROZUNDA_GZIP gzip REQUIRED)
+function(rozunda_compressed file)
+    execute_process(COMMAND ${ROZUNDA_GZIP} -9nc ${file} OUTPUT_FILE ${file}.gz
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "gzip could not compress ${file}")
+    endif()
+endfunction()
 
 configure_file(resources/rozunda.6.in ${PROJECT_BINARY_DIR}/rozunda.6 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/rozunda.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+rozunda_compressed(${PROJECT_BINARY_DIR}/rozunda.6)
+install(FILES ${PROJECT_BINARY_DIR}/rozunda.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES resources/rozunda.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${ROZUNDA_ICON_SIZES})
@@ -22,4 +56,22 @@ foreach(size ${ROZUNDA_ICON_SIZES})
 endforeach()
 install(FILES resources/rozunda.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(ROZUNDA_METAINFO ${PROJECT_BINARY_DIR}/${ROZUNDA_APPSTREAM_ID}.metainfo.xml)
+configure_file(resources/${ROZUNDA_APPSTREAM_ID}.metainfo.xml ${ROZUNDA_METAINFO} @ONLY)
+install(FILES ${ROZUNDA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The copyright file in Debian's machine-readable form, its license text and notice taken from
+# LICENSE; and the changelog, compressed as the manual page is.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" notice "${license}")
+set(ROZUNDA_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*\n(Permission)" "\\1" license_text "${license}")
+string(REGEX REPLACE "\n+$" "" license_text "${license_text}")
+string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REPLACE "\n" "\n " ROZUNDA_LICENSE_TEXT " ${license_text}")
+configure_file(resources/debian/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+configure_file(resources/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
+rozunda_compressed(${PROJECT_BINARY_DIR}/changelog)
+install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -120,8 +120,7 @@ async function installable(run) {
 }
 
 async function fromDisk(run) {
-    // What Chromium says of a manifest and a worker that a file: page cannot have is no fault of
-    // the page's; its own script errors still count.
+    // A record of its own: its requests are file: URLs, not the served site's.
     const record = {requests: [], errors: [], violations: []};
     const page = await newGamePage(run.browser, record);
     await page.goto(pathToFileURL(join(resolve(run.options.site), "index.html")).href);
@@ -130,8 +129,7 @@ async function fromDisk(run) {
     await waitForScreen(page, run.screens.story(1), "the second screen, from disk");
     const violations = await page.evaluate(() => window.rozundaTest.violations);
     if (violations.length > 0) throw new Error(`from disk, the policy refused ${violations}`);
-    const errors = record.errors.filter((error) => !/manifest/i.test(error));
-    if (errors.length > 0) throw new Error(`from disk: ${errors.join("; ")}`);
+    if (record.errors.length > 0) throw new Error(`from disk: ${record.errors.join("; ")}`);
     await page.close();
 }
 

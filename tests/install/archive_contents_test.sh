@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds a release archive with CPack and checks that it holds exactly the expected files.
+# Builds a release archive with CPack and checks that it holds exactly the expected files, and
+# that each .txt in a .zip is a Windows player's text file: UTF-8 with a byte order mark, every
+# line ended with CR LF, as Notepad reads them.
 # Usage: archive_contents_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME EXPECTED_FILE...
 # (file paths inside the archive's top folder, which is named like the archive)
 set -euo pipefail
@@ -25,5 +27,17 @@ if [[ $listed != "$expected" ]]; then
     echo "but should hold:"
     printf '%s\n' "$expected"
     exit 1
+fi
+if [[ $archive == *.zip ]]; then
+    (cd "$work" && cmake -E tar xf "$(basename "$archive")")
+    for text in $(grep '\.txt$' <<<"$listed"); do
+        file=$work/$text
+        [[ $(head -c 3 "$file" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||
+            { echo "$text does not start with a UTF-8 byte order mark"; exit 1; }
+        lines=$(grep -c '' "$file")
+        crlf=$(grep -c $'\r$' "$file" || true)
+        ((lines > 0 && lines == crlf)) && [[ $(tail -c 2 "$file" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
+            { echo "$text has $((lines - crlf)) of $lines lines not ended with CR LF"; exit 1; }
+    done
 fi
 echo "$(basename "$archive") holds what it should"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the .deb with CPack, has lintian check it (no error, warning or info), unpacks it with
+# dpkg-deb and checks that it holds exactly the expected files, then plays a piped game with the
+# unpacked game.
+# Usage: deb_package_test.sh CPACK CPACK_CONFIG EXPECTED_TEXTS GAME_PATH EXPECTED_FILE...
+# (paths inside the package, without a leading slash; GAME_PATH is the game's)
+set -euo pipefail
+cpack=$1
+config=$2
+expected_texts=$3
+game_path=$4
+shift 4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$cpack" --config "$config" -G DEB -B "$work" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+deb=$(find "$work" -maxdepth 1 -name 'rozunda_*.deb' -type f | head -n 1)
+[[ -n $deb ]] || { echo "no .deb was made:"; ls "$work"; exit 1; }
+echo "made $(basename "$deb")"
+
+# lintian's own note that it runs as root is no finding; pedantic tags may stay.
+found=$(lintian -I -E "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+if [[ -n $found ]]; then
+    printf 'lintian finds:\n%s\n' "$found"
+    exit 1
+fi
+echo "lintian finds nothing"
+
+dpkg-deb -x "$deb" "$work/unpacked"
+listed=$(cd "$work/unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
+expected=$(printf '%s\n' "$@" | sort)
+if [[ $listed != "$expected" ]]; then
+    echo "the package holds:"
+    printf '%s\n' "$listed"
+    echo "but should hold:"
+    printf '%s\n' "$expected"
+    exit 1
+fi
+echo "it holds what it should"
+
+# The unpacked game plays: the prologue, the opening and one flight, then the end of input.
+enters=$("$expected_texts" entersToMenu)
+set +e
+output=$({ printf '\n%.0s' $(seq "$enters"); printf '4\n\n'; } | "$work/unpacked/$game_path")
+status=$?
+set -e
+((status == 1)) || { echo "the unpacked game ended with status $status, not 1"; exit 1; }
+for name in storyText0 menuPrompt fleeRefused; do
+    grep -qF "$("$expected_texts" "$name" | head -n 1)" <<<"$output" ||
+        { echo "the unpacked game did not show its $name"; exit 1; }
+done
+echo "the unpacked game plays"
