@@ -10,10 +10,10 @@
 //            --chromium PATH [--screenshot FILE] [--phone-screenshot FILE]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
 import {
-    linesOf, loadTexts, median, newGamePage, parseArguments, runInBrowser, screensOf,
+    linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowser, screensOf,
     waitForFirstRow, waitForScreen,
 } from "../tests/browser/page_driver.mjs";
-import {goToMenu, keyboard, touchKeys} from "../tests/browser/game_steps.mjs";
+import {goToMenu, keyboard, openGame, touchKeys} from "../tests/browser/game_steps.mjs";
 import {phone} from "../tests/browser/phone_checks.mjs";
 import {compressedSiteSizes, siteSize} from "../tests/browser/site_server.mjs";
 
@@ -21,7 +21,7 @@ const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium"]);
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
-const record = {requests: [], errors: [], violations: []};
+const record = newRecord();
 
 const profiles = {
     desktop: {name: "a desktop, local server", context: {}, slow: false},
@@ -105,11 +105,10 @@ async function screenChangeTime(browser, origin, profile) {
 
 // The page at the attack's second screen, as the README shows it.
 async function screenshot(browser, origin, profile, file) {
-    const page = await newGamePage(browser, record, profile.context);
-    await page.goto(origin + "/");
-    await waitForScreen(page, screens.story(0), "the first screen");
+    const run = {browser, origin, record, texts, screens};
+    const page = await openGame(run, profile.context);
     const keys = profile.slow ? touchKeys(page) : keyboard(page);
-    await goToMenu(page, {screens, texts}, keys);
+    await goToMenu(page, run, keys);
     await keys.digit("1");
     await keys.enter();
     await waitForFirstRow(page, linesOf(texts.attackTrace)[0]);

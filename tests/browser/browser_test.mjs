@@ -7,7 +7,7 @@
 // Usage: node browser_test.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH
 import {keyboardChecks} from "./keyboard_checks.mjs";
-import {loadTexts, parseArguments, runInBrowser, screensOf} from "./page_driver.mjs";
+import {loadTexts, newRecord, parseArguments, runInBrowser, screensOf} from "./page_driver.mjs";
 import {phoneChecks} from "./phone_checks.mjs";
 import {siteChecks} from "./site_checks.mjs";
 import {siteSize} from "./site_server.mjs";
@@ -18,7 +18,7 @@ const texts = loadTexts(options["expected-texts"]);
 const siteLimit = 1024 * 1024;
 
 await runInBrowser(options, async (browser, origin) => {
-    const record = {requests: [], errors: [], violations: []};
+    const record = newRecord();
     const run = {browser, origin, record, texts, screens: screensOf(texts), options};
     const size = siteSize(options.site);
     if (size > siteLimit) throw new Error(`the site is ${size} bytes, over ${siteLimit}`);

@@ -2,7 +2,7 @@
 // keyboard or by tapping the touch keys, walking to the menu, attacking to the end, and what the
 // page shows once the game is over.
 import {
-    linesOf, newGamePage, same, screen, waitForFirstRow, waitForScreen, waitUntil,
+    linesOf, newGamePage, same, waitForFirstRow, waitForLines, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
 
 // Opens the game in a new page (see newGamePage) and waits for its first screen.
@@ -23,13 +23,19 @@ export const touchKeys = (page) => ({
     digit: (digit) => page.locator(`.touch-key[data-key="${digit}"]`).tap(),
 });
 
+// From story screen `from` to story screen `to` (counted from 0), one Enter a screen; `where`, if
+// given, starts each failure's message.
+export async function walkStory(page, run, keys, from, to, where = "") {
+    for (let index = from + 1; index <= to; ++index) {
+        await keys.enter();
+        await waitForScreen(page, run.screens.story(index), `${where}story screen ${index + 1}`);
+    }
+}
+
 // From a story screen (counted from 0; the first by default) to the battle's first menu, one
 // Enter a screen.
 export async function goToMenu(page, run, keys, from = 0) {
-    for (let index = from + 1; index < 9; ++index) {
-        await keys.enter();
-        await waitForScreen(page, run.screens.story(index), `story screen ${index + 1}`);
-    }
+    await walkStory(page, run, keys, from, 8);
     await keys.enter();
     await waitForScreen(page, run.screens.lastStory, "the last story screen");
     await keys.enter();
@@ -42,6 +48,8 @@ export async function goToMenu(page, run, keys, from = 0) {
 // From the menu, attacks until an end text shows; returns it.
 export async function attackToTheEnd(page, run, keys) {
     const {texts} = run;
+    const endOf = (seen) => [texts.winText, texts.attackLossText].find((text) =>
+        same(seen, linesOf(text)));
     for (let turn = 0; turn < 100; ++turn) {
         await waitForScreen(page, run.screens.menu, "the menu");
         await keys.digit("1");
@@ -50,15 +58,12 @@ export async function attackToTheEnd(page, run, keys) {
             await waitForFirstRow(page, linesOf(next)[0]);
             await keys.enter();
         }
-        const deadline = Date.now() + 10000;
-        while (Date.now() < deadline) {
-            const seen = await screen(page);
-            const end = [texts.winText, texts.attackLossText].find((text) =>
-                same(seen, linesOf(text)));
-            if (end) return end;
-            if (same(seen, run.screens.menu)) break;
-            await page.waitForTimeout(20);
-        }
+        const seen = await waitForLines(page,
+            (lines) => endOf(lines) || same(lines, run.screens.menu),
+            (lines) => `after attack ${turn + 1}, neither an end text nor the menu: the ` +
+                `terminal shows\n${lines.join("\n")}`);
+        const end = endOf(seen);
+        if (end) return end;
     }
     throw new Error("no end text after 100 turns");
 }

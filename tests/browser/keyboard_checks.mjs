@@ -36,17 +36,8 @@ async function wholeGame(run) {
             new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
     });
     await waitForScreen(page, screens.story(7), "two pasted lines");
-
-    await page.keyboard.press("Enter");
-    await waitForScreen(page, screens.story(8), "the ninth screen");
-    await page.keyboard.press("Enter");
-    await waitForScreen(page, screens.lastStory, "the last story screen");
-    // Its Enter echoes a line break, then the battle's opening lines come under it.
-    await page.keyboard.press("Enter");
-    await waitForScreen(page, [...screens.lastStory, "", ...linesOf(texts.openingLines)],
-        "the battle's opening under the last story screen");
-    await page.keyboard.press("Enter");
-    await waitForScreen(page, screens.menu, "the menu alone");
+    // The last story screen's Enter echoes a line break, then the opening lines come under it.
+    await goToMenu(page, run, keyboard(page), 7);
 
     // Backspace erases what it should and no more: 4 becomes 1 before Enter.
     await page.keyboard.type("4");

@@ -69,6 +69,12 @@ export async function runInBrowser(options, work) {
     process.exit(failed ? 1 : 0);
 }
 
+// An empty record of what pages request, the script errors they meet and what the page's policy
+// refuses (see newGamePage).
+export function newRecord() {
+    return {requests: [], errors: [], violations: []};
+}
+
 // A new page, in a context of its own made with `contextOptions` (a viewport, touch, reduced
 // motion...), that asks the game's page for its terminal (see page.js). Every request, every script
 // error and every Content-Security-Policy violation goes into `record` (requests, errors,
@@ -133,16 +139,23 @@ export function same(seen, expected) {
     return seen.length === expected.length && seen.every((line, index) => line === expected[index]);
 }
 
-// Waits until the terminal shows exactly these lines.
-export async function waitForScreen(page, expected, what) {
+// Waits until the terminal's lines pass `accepted(lines)`, for at most 10 s, and returns them;
+// else fails with the message `failure(lines)` makes of the last lines seen.
+export async function waitForLines(page, accepted, failure) {
     const deadline = Date.now() + 10000;
     let seen = [];
     while (Date.now() < deadline) {
         seen = await screen(page);
-        if (same(seen, expected)) return;
+        if (accepted(seen)) return seen;
         await page.waitForTimeout(20);
     }
-    throw new Error(`${what}: the terminal shows\n${seen.join("\n")}\ninstead of\n${expected.join("\n")}`);
+    throw new Error(failure(seen));
+}
+
+// Waits until the terminal shows exactly these lines.
+export async function waitForScreen(page, expected, what) {
+    await waitForLines(page, (seen) => same(seen, expected), (seen) =>
+        `${what}: the terminal shows\n${seen.join("\n")}\ninstead of\n${expected.join("\n")}`);
 }
 
 // The terminal still shows the same lines a little later: nothing more came.
@@ -154,14 +167,8 @@ export async function expectStill(page, expected, what) {
 
 // Waits until the terminal's first row starts with the text: the screen it begins has come.
 export async function waitForFirstRow(page, start) {
-    const deadline = Date.now() + 10000;
-    let seen = [];
-    while (Date.now() < deadline) {
-        seen = await screen(page);
-        if ((seen[0] ?? "").startsWith(start)) return;
-        await page.waitForTimeout(20);
-    }
-    throw new Error(`no screen starting "${start}": the terminal shows\n${seen.join("\n")}`);
+    await waitForLines(page, (seen) => (seen[0] ?? "").startsWith(start), (seen) =>
+        `no screen starting "${start}": the terminal shows\n${seen.join("\n")}`);
 }
 
 // The screens the checks wait for, from the expected texts.

@@ -3,7 +3,8 @@
 // reflowed when the phone is turned.
 import {waitForScreen, waitUntil} from "./page_driver.mjs";
 import {
-    attackToTheEnd, expectEndLine, goToMenu, openGame, playAgain, touchKeys, waitForExitStatus,
+    attackToTheEnd, expectEndLine, goToMenu, keyboard, openGame, playAgain, touchKeys,
+    waitForExitStatus, walkStory,
 } from "./game_steps.mjs";
 
 export const phone = {
@@ -98,10 +99,7 @@ async function anyWidth(run) {
         }
         if (shown.font < 14) throw new Error(`${window.name}: a ${shown.font} px font`);
         // The story's longest line wraps, and reads as the whole line.
-        for (let index = 1; index < 6; ++index) {
-            await page.keyboard.press("Enter");
-            await waitForScreen(page, run.screens.story(index), `${window.name}: screen ${index + 1}`);
-        }
+        await walkStory(page, run, keyboard(page), 0, 5, `${window.name}: `);
         if (await rowsShown(page) <= run.screens.story(5).length) {
             throw new Error(`${window.name}: the longest line did not wrap`);
         }
@@ -111,10 +109,7 @@ async function anyWidth(run) {
 
 async function turningThePhone(run) {
     const page = await openGame(run, phone);
-    for (let index = 1; index < 6; ++index) {
-        await page.keyboard.press("Enter");
-        await waitForScreen(page, run.screens.story(index), `screen ${index + 1}`);
-    }
+    await walkStory(page, run, keyboard(page), 0, 5);
     const upright = {columns: (await layout(page)).columns, rows: await rowsShown(page)};
     await page.setViewportSize({width: 844, height: 390});
     await waitUntil(page, async () => (await layout(page)).columns > upright.columns,

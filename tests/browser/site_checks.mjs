@@ -6,7 +6,9 @@ import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
-import {launchWithProfile, newGamePage, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {
+    launchWithProfile, newGamePage, newRecord, waitForScreen, waitUntil,
+} from "./page_driver.mjs";
 import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
 import {phone} from "./phone_checks.mjs";
 
@@ -61,7 +63,7 @@ async function accessibility(run) {
 
 async function policy(run) {
     // The refusal this check causes on purpose is its own, not the run's.
-    const page = await openGame({...run, record: {requests: [], errors: [], violations: []}});
+    const page = await openGame({...run, record: newRecord()});
     const policyText = await page.locator('meta[http-equiv="Content-Security-Policy"]')
         .getAttribute("content");
     for (const part of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
@@ -121,7 +123,7 @@ async function installable(run) {
 
 async function fromDisk(run) {
     // A record of its own: its requests are file: URLs, not the served site's.
-    const record = {requests: [], errors: [], violations: []};
+    const record = newRecord();
     const page = await newGamePage(run.browser, record);
     await page.goto(pathToFileURL(join(resolve(run.options.site), "index.html")).href);
     await waitForScreen(page, run.screens.story(0), "the first screen, from disk");
