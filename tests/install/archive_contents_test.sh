@@ -9,25 +9,19 @@ cpack=$1
 config=$2
 name=$3
 shift 3
+source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" --config "$config" -B "$work" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+cpack_into "$work" "$cpack" "$config"
 archive=$(find "$work" -maxdepth 1 -name "$name.*" -type f | head -n 1)
 if [[ -z $archive ]]; then
     echo "no archive named $name was made:"
     ls "$work"
     exit 1
 fi
-listed=$(cd "$work" && cmake -E tar tf "$(basename "$archive")" | grep -v '/$' | sort)
-expected=$(printf "$name/%s\n" "$@" | sort)
-if [[ $listed != "$expected" ]]; then
-    echo "$(basename "$archive") holds:"
-    printf '%s\n' "$listed"
-    echo "but should hold:"
-    printf '%s\n' "$expected"
-    exit 1
-fi
+listed=$(cd "$work" && cmake -E tar tf "$(basename "$archive")" | grep -v '/$')
+expect_files "$(basename "$archive")" "$listed" "$(printf "$name/%s\n" "$@")"
 if [[ $archive == *.zip ]]; then
     (cd "$work" && cmake -E tar xf "$(basename "$archive")")
     for text in $(grep '\.txt$' <<<"$listed"); do

@@ -10,10 +10,11 @@ config=$2
 expected_texts=$3
 game_path=$4
 shift 4
+source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" --config "$config" -G DEB -B "$work" > "$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+cpack_into "$work" "$cpack" "$config" -G DEB
 deb=$(find "$work" -maxdepth 1 -name 'rozunda_*.deb' -type f | head -n 1)
 [[ -n $deb ]] || { echo "no .deb was made:"; ls "$work"; exit 1; }
 echo "made $(basename "$deb")"
@@ -27,15 +28,8 @@ fi
 echo "lintian finds nothing"
 
 dpkg-deb -x "$deb" "$work/unpacked"
-listed=$(cd "$work/unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
-expected=$(printf '%s\n' "$@" | sort)
-if [[ $listed != "$expected" ]]; then
-    echo "the package holds:"
-    printf '%s\n' "$listed"
-    echo "but should hold:"
-    printf '%s\n' "$expected"
-    exit 1
-fi
+listed=$(cd "$work/unpacked" && find . -type f -o -type l | sed 's|^\./||')
+expect_files "$(basename "$deb")" "$listed" "$(printf '%s\n' "$@")"
 echo "it holds what it should"
 
 # The unpacked game plays: the prologue, the opening and one flight, then the end of input.
