@@ -16,14 +16,17 @@ function(rozunda_write_windows_text file text)
     file(WRITE ${file} "${byte_order_mark}${text}")
 endfunction()
 
+# The license, for the Windows player's LICENSE.txt or the Debian copyright file.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+
 if(WIN32)
     install(TARGETS rozunda RUNTIME DESTINATION .)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-        ${PROJECT_SOURCE_DIR}/resources/windows/README.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+        ${PROJECT_SOURCE_DIR}/resources/windows/README.txt)
     file(READ ${PROJECT_SOURCE_DIR}/resources/windows/README.txt readme)
     string(CONFIGURE "${readme}" readme @ONLY)
     rozunda_write_windows_text(${PROJECT_BINARY_DIR}/README.txt "${readme}")
-    file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
     rozunda_write_windows_text(${PROJECT_BINARY_DIR}/LICENSE.txt "${license}")
     install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
     return()
@@ -62,8 +65,6 @@ install(FILES ${ROZUNDA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The copyright file in Debian's machine-readable form, its license text and notice taken from
 # LICENSE; and the changelog, compressed as the manual page is.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" notice "${license}")
 set(ROZUNDA_COPYRIGHT "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^.*\n(Permission)" "\\1" license_text "${license}")

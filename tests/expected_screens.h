@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,8 @@ inline constexpr std::string_view defendLossText = "game over \n";
 inline constexpr std::string_view magicLossText = "\ngame over\n";
 
 // The Enters that take a player from the first story screen to the battle's first menu: one for
-// each of the ten story screens and one for the opening.
-inline constexpr int entersToMenu = 11;
+// each of the story screens and one for the opening.
+inline constexpr int entersToMenu = static_cast<int>(std::size(storyTexts)) + 1;
 
 // A text with each "%d" replaced, in order, by the next value in signed decimal.
 inline std::string fill(std::string_view text, std::initializer_list<int> values) {

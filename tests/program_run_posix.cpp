@@ -45,7 +45,8 @@ void reapKilled(pid_t child) {
         if (waited == child || (waited < 0 && errno != EINTR)) return;
         usleep(1000);
     }
-    ADD_FAILURE() << "the killed game " << child << " was not reaped within 5 s";
+    ADD_FAILURE() << "the killed game " << child << " was not reaped within " << reapLimit.count()
+                  << " s";
 }
 
 // The pseudo-terminal for the streams that ask for one: this test's side, and the path the game

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game, the .exe and every package twice, from two copies of the sources in two
 # folders of different names, and checks that each artifact is the same to the byte in both and
-# names neither folder. What differs is printed by name. Run by .ci/run; needs what the default
-# and windows presets need, and dpkg-dev for the .deb.
+# names neither folder. What differs is printed by name. Run as the test reproducible_builds; needs
+# what the default and windows presets need, and dpkg-dev for the .deb.
 # Usage: tests/reproducible_builds.sh   (from anywhere in the sources)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -2,8 +2,9 @@
 # A tmux session on a server of its own, for tests that play the game in a real terminal emulator.
 # Sourced by the tests: tmux_start, then tmux_type and tmux_keys to type, tmux_wait_for to wait for
 # a text on the screen, tmux_screen and tmux_history to read it. The server stops when the test
-# ends, however it ends, even killed outright (see guard.sh). The texts to look for come from the tests' expected texts: set
-# expected_texts to the rozunda_expected_texts program and use expected_line.
+# ends, however it ends, even killed outright (see guard.sh). The texts to look for come from the
+# tests' expected texts: set expected_texts to the rozunda_expected_texts program and use
+# expected_line.
 
 tmux_socket="rozunda-test-$$"
 source "$(dirname "${BASH_SOURCE[0]}")/../guard.sh"
