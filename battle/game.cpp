@@ -11,5 +11,6 @@ int playGame(Console& console) {
     runPrologue(console);
     runBattle(console, state);
     flushOutput(console);
+    if (outputFailed(console)) return outputFailedStatus;
     return inputEnded(console) ? inputEndedStatus : battleEndedStatus;
 }

@@ -37,7 +37,7 @@ void runBattle(Console& console, BattleState& state) {
         showText(console, menuLine);
         showText(console, menuPrompt);
         const std::optional<std::int32_t> selection = readNumber(console);
-        if (inputEnded(console)) return;
+        if (runStopped(console)) return;
         if (selection) A = *selection;
         clearScreen(console);
         if (!selection || A < 1 || A > commandCount) {
@@ -46,6 +46,6 @@ void runBattle(Console& console, BattleState& state) {
         } else if (commands[A - 1](console, state, A)) {
             return;
         }
-        if (inputEnded(console)) return;
+        if (runStopped(console)) return;
     }
 }

@@ -19,8 +19,10 @@ std::size_t readInput(void*, char* into, std::size_t capacity) {
     return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
-void writeOutput(void*, const char* bytes, std::size_t length) {
+// The page takes every screen it is handed.
+bool writeOutput(void*, const char* bytes, std::size_t length) {
     writeToPage(bytes, static_cast<int>(length));
+    return true;
 }
 
 }  // namespace

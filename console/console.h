@@ -15,9 +15,11 @@ struct InputSource {
     void* context = nullptr;
 };
 
-// Where output bytes go; a sink takes every byte it is given or drops what it cannot write.
+// Where output bytes go. A write takes every byte it is given and returns true, or returns false
+// once the output has failed for good (its reader gone, a full disk, a closed stream); the sink
+// keeps why, for the message the platform shows.
 struct OutputSink {
-    void (*write)(void* context, const char* bytes, std::size_t length) = nullptr;
+    bool (*write)(void* context, const char* bytes, std::size_t length) = nullptr;
     void* context = nullptr;
 };
 
@@ -45,6 +47,7 @@ struct ScreenOutput {
     std::string_view clearSequence = "\f";  // what a clear writes; the platform picks it
     char buffer[8192];
     std::size_t length = 0;
+    bool failed = false;  // a write failed for good: nothing more is written
 };
 
 struct Console {
@@ -75,6 +78,13 @@ int roll(Console& console, int n);
 // Whether a wait has found the input at its end. From then on the console writes nothing and every
 // wait returns at once, so the run can wind down and end.
 bool inputEnded(const Console& console);
+
+// Whether a write has failed for good. From then on, as after the end of input, the console writes
+// nothing and every wait returns at once.
+bool outputFailed(const Console& console);
+
+// Whether the run is stopping before the battle's end: the input ended or the output failed.
+bool runStopped(const Console& console);
 
 // Writes out what the screen being built holds.
 void flushOutput(Console& console);

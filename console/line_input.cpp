@@ -38,10 +38,12 @@ bool isDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
 bool inputEnded(const Console& console) { return console.input.ended; }
 
+bool runStopped(const Console& console) { return inputEnded(console) || outputFailed(console); }
+
 void waitForEnter(Console& console) {
     flushOutput(console);
+    if (runStopped(console)) return;
     LineInput& input = console.input;
-    if (input.ended) return;
     // The rest of a line that an earlier read started, such as the line break after the number
     // typed at the menu, never counts as this wait's Enter.
     while (input.lineStarted && peekByte(input) >= 0) consumeByte(input);
@@ -54,8 +56,8 @@ void waitForEnter(Console& console) {
 
 std::optional<std::int32_t> readNumber(Console& console) {
     flushOutput(console);
+    if (runStopped(console)) return std::nullopt;
     LineInput& input = console.input;
-    if (input.ended) return std::nullopt;
     int byte = peekByte(input);
     while (isWhiteSpace(byte)) {
         consumeByte(input);

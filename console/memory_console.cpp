@@ -26,8 +26,10 @@ void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& r
 
     console.output.sink.write = [](void* context, const char* bytes, std::size_t length) {
         MemoryOutput& memory = *static_cast<MemoryOutput*>(context);
-        if (memory.transcript != nullptr) memory.transcript->append(bytes, length);
         ++memory.writes;
+        if (memory.writes > memory.writesBeforeFailure) return false;
+        if (memory.transcript != nullptr) memory.transcript->append(bytes, length);
+        return true;
     };
     console.output.sink.context = &output;
 }

@@ -23,10 +23,12 @@ struct ScriptedRolls {
 };
 
 // What the game wrote: every byte, appended to `transcript` when there is one, and the number of
-// writes, one for each wait.
+// writes, one for each wait. The writes after the first `writesBeforeFailure` fail, as a reader
+// that has gone would make them.
 struct MemoryOutput {
     std::string* transcript = nullptr;
     std::size_t writes = 0;
+    std::size_t writesBeforeFailure = SIZE_MAX;
 };
 
 // Feeds the console's input from `input` and its rolls from `rolls`, and records its output in

@@ -1,30 +1,67 @@
 // Linux and macOS: the game's console on file descriptors 0 and 1, UTF-8 as the terminal shows it.
 #include <cerrno>
+#include <cstring>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "console/system_console.h"
 
 namespace {
 
+// Why the output failed: the error of the write that failed, or 0 for a write that took nothing.
+int outputError = 0;
+
+// Waits until `descriptor` is ready for `events`. A stream left non-blocking by whoever shares it
+// answers EAGAIN when it is not ready; the game waits, as it would on a blocking one. Returns false
+// when the wait itself fails.
+bool waitUntilReady(int descriptor, short events) {
+    for (;;) {
+        pollfd stream = {descriptor, events, 0};
+        if (poll(&stream, 1, -1) >= 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
 // A read error counts as the end of input: nothing more can come from it.
 std::size_t readStandardInput(void*, char* into, std::size_t capacity) {
     for (;;) {
         const ssize_t count = read(STDIN_FILENO, into, capacity);
         if (count >= 0) return static_cast<std::size_t>(count);
-        if (errno != EINTR) return 0;
+        if (errno == EINTR) continue;
+        if (wouldBlock(errno) && waitUntilReady(STDIN_FILENO, POLLIN)) continue;
+        return 0;
     }
 }
 
-// Writes every byte; a failed write drops the rest, and the game goes on.
-void writeStandardOutput(void*, const char* bytes, std::size_t length) {
+// Writes every byte. Any error but an interruption or a full non-blocking stream is for good; so
+// is a write that takes nothing, which trying again could repeat for ever.
+bool writeStandardOutput(void*, const char* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t count = write(STDOUT_FILENO, bytes, length);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return;
+        if (count > 0) {
+            bytes += count;
+            length -= static_cast<std::size_t>(count);
+            continue;
         }
-        bytes += count;
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && wouldBlock(errno) && waitUntilReady(STDOUT_FILENO, POLLOUT)) continue;
+        outputError = count < 0 ? errno : 0;
+        return false;
+    }
+    return true;
+}
+
+// Writes a text to standard error as far as it goes; there is nowhere left to report a failure.
+void writeStandardError(const char* text) {
+    std::size_t length = std::strlen(text);
+    while (length > 0) {
+        const ssize_t count = write(STDERR_FILENO, text, length);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;
+        text += count;
         length -= static_cast<std::size_t>(count);
     }
 }
@@ -40,5 +77,11 @@ void openSystemConsole(Console& console) {
 
 void closeSystemConsole(Console& console) {
     flushOutput(console);
+    if (outputFailed(console)) {
+        writeStandardError(outputFailedMessage);
+        writeStandardError(outputError != 0 ? std::strerror(outputError) : wroteNothingReason);
+        writeStandardError("\n");
+        return;
+    }
     if (inputEnded(console) && isatty(STDOUT_FILENO)) writeStandardOutput(nullptr, "\n", 1);
 }

@@ -6,14 +6,20 @@
 
 namespace {
 
+// Hands bytes to the sink; a write that fails for good stops all output from then on.
+void writeOut(ScreenOutput& output, const char* bytes, std::size_t length) {
+    if (!output.failed && !output.sink.write(output.sink.context, bytes, length))
+        output.failed = true;
+}
+
 // Appends bytes to the screen being built. A text is never split between two writes: when it does
 // not fit, what is buffered goes out first.
 void appendBytes(ScreenOutput& output, std::string_view bytes) {
     if (bytes.size() > sizeof output.buffer - output.length) {
-        if (output.length > 0) output.sink.write(output.sink.context, output.buffer, output.length);
+        if (output.length > 0) writeOut(output, output.buffer, output.length);
         output.length = 0;
         if (bytes.size() > sizeof output.buffer) {
-            output.sink.write(output.sink.context, bytes.data(), bytes.size());
+            writeOut(output, bytes.data(), bytes.size());
             return;
         }
     }
@@ -30,7 +36,7 @@ void appendNumber(ScreenOutput& output, std::int32_t value) {
 }  // namespace
 
 void showText(Console& console, std::string_view text, std::initializer_list<std::int32_t> values) {
-    if (inputEnded(console)) return;
+    if (runStopped(console)) return;
     const std::int32_t* value = values.begin();
     for (;;) {
         const std::size_t placeholder = text.find("%d");
@@ -43,13 +49,15 @@ void showText(Console& console, std::string_view text, std::initializer_list<std
 }
 
 void clearScreen(Console& console) {
-    if (inputEnded(console)) return;
+    if (runStopped(console)) return;
     appendBytes(console.output, console.output.clearSequence);
 }
 
 void flushOutput(Console& console) {
     ScreenOutput& output = console.output;
     if (output.length == 0) return;
-    output.sink.write(output.sink.context, output.buffer, output.length);
+    writeOut(output, output.buffer, output.length);
     output.length = 0;
 }
+
+bool outputFailed(const Console& console) { return console.output.failed; }

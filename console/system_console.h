@@ -9,9 +9,14 @@
 // what the player had in the terminal before the game is still there to scroll back to.
 inline constexpr std::string_view terminalClear = "\x1b[H\x1b[2J";
 
+// The line on standard error when the output could not be written, before the reason the system
+// gives; and the reason for a write that took no bytes, which the system gives none for.
+inline constexpr const char* outputFailedMessage = "rozunda: the output could not be written: ";
+inline constexpr const char* wroteNothingReason = "no byte could be written";
+
 // Connects the console to standard input and output and picks how a clear is written there.
 void openSystemConsole(Console& console);
 
-// Writes out what is left. When input ended on a terminal, ends the open line so the shell's
-// prompt starts on a line of its own.
+// Writes out what is left. When the output failed, says so on standard error. When input ended on
+// a terminal, ends the open line so the shell's prompt starts on a line of its own.
 void closeSystemConsole(Console& console);

@@ -3,7 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <iterator>
+#include <cstdio>
+#include <cstring>
 
 #include "console/system_console.h"
 #include "console/windows_text.h"
@@ -22,38 +23,62 @@ bool isConsole(HANDLE handle) {
     return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
-// A console line is read as UTF-16 and handed on as UTF-8.
-std::size_t readConsoleInput(HANDLE input, char* into, std::size_t capacity) {
-    wchar_t wide[1024];
-    const std::size_t fitting = consoleUnitsFitting(capacity);
-    const DWORD wanted = static_cast<DWORD>(fitting < std::size(wide) ? fitting : std::size(wide));
-    DWORD count = 0;
-    if (!ReadConsoleW(input, wide, wanted, &count, nullptr)) return 0;
-    return consoleLineToUtf8(wide, count, into, capacity);
+bool readConsoleUnits(void* context, wchar_t* into, std::size_t wanted, std::size_t& count) {
+    DWORD read = 0;
+    const bool done = ReadConsoleW(static_cast<HANDLE>(context), into, static_cast<DWORD>(wanted),
+                                   &read, nullptr);
+    count = read;
+    return done;
 }
 
 // A read error, a closed pipe among them, counts as the end of input.
 std::size_t readStandardInput(void* context, char* into, std::size_t capacity) {
     const StandardHandles& handles = *static_cast<StandardHandles*>(context);
-    if (handles.inputIsConsole) return readConsoleInput(handles.input, into, capacity);
+    if (handles.inputIsConsole)
+        return readConsoleText({readConsoleUnits, handles.input}, into, capacity);
     DWORD count = 0;
     if (!ReadFile(handles.input, into, static_cast<DWORD>(capacity), &count, nullptr)) return 0;
     return count;
 }
 
-// Writes every byte; a failed write drops the rest, and the game goes on.
-void writeAll(HANDLE output, const char* bytes, DWORD length) {
+// Why the output failed: the error of the call that failed, or 0 for a write that took nothing.
+DWORD outputError = 0;
+
+// Writes every byte. A failed write is for good, a closed pipe (ERROR_NO_DATA, ERROR_BROKEN_PIPE)
+// among them; so is a write that takes nothing, which trying again could repeat for ever.
+bool writeAll(HANDLE output, const char* bytes, DWORD length) {
     while (length > 0) {
         DWORD count = 0;
-        if (!WriteFile(output, bytes, length, &count, nullptr) || count == 0) return;
+        if (!WriteFile(output, bytes, length, &count, nullptr)) {
+            outputError = GetLastError();
+            return false;
+        }
+        if (count == 0) {
+            outputError = 0;
+            return false;
+        }
         bytes += count;
         length -= count;
     }
+    return true;
 }
 
-void writeConsoleText(void* output, const wchar_t* text, std::size_t length) {
-    DWORD done = 0;
-    WriteConsoleW(static_cast<HANDLE>(output), text, static_cast<DWORD>(length), &done, nullptr);
+bool writeConsoleText(void* output, const wchar_t* text, std::size_t length) {
+    while (length > 0) {
+        DWORD done = 0;
+        if (!WriteConsoleW(static_cast<HANDLE>(output), text, static_cast<DWORD>(length), &done,
+                           nullptr)) {
+            outputError = GetLastError();
+            return false;
+        }
+        if (done == 0) {
+            outputError = 0;
+            return false;
+        }
+        text += done;
+        length -= done;
+    }
+    return true;
 }
 
 // Blanks the whole screen buffer and puts the cursor at the top-left.
@@ -70,7 +95,7 @@ void clearConsole(void* context) {
 }
 
 // The game writes UTF-8; it is converted a piece at a time, each piece ending on a whole character.
-void writeStandardOutput(void* context, const char* bytes, std::size_t length) {
+bool writeStandardOutput(void* context, const char* bytes, std::size_t length) {
     const StandardHandles& handles = *static_cast<StandardHandles*>(context);
     while (length > 0) {
         const std::size_t take = wholeCharacterPiece(bytes, length, textPieceUnits);
@@ -78,15 +103,51 @@ void writeStandardOutput(void* context, const char* bytes, std::size_t length) {
         const std::size_t wideLength = utf8ToWide(bytes, take, wide, textPieceUnits);
         if (handles.outputIsConsole) {
             const ConsoleScreen screen = {writeConsoleText, clearConsole, handles.output};
-            writeToScreen(screen, wide, wideLength);
+            if (!writeToScreen(screen, wide, wideLength)) return false;
         } else {
             char narrow[4 * textPieceUnits];  // two bytes at most for a unit and for its CR
             const std::size_t count = toRedirectedBytes(wide, wideLength, narrow, sizeof narrow);
-            writeAll(handles.output, narrow, static_cast<DWORD>(count));
+            if (!writeAll(handles.output, narrow, static_cast<DWORD>(count))) return false;
         }
         bytes += take;
         length -= take;
     }
+    return true;
+}
+
+// Writes a text to standard error as far as it goes; there is nowhere left to report a failure.
+void writeStandardError(const char* text, std::size_t length) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD count = 0;
+    while (length > 0 && WriteFile(error, text, static_cast<DWORD>(length), &count, nullptr) &&
+           count > 0) {
+        text += count;
+        length -= count;
+    }
+}
+
+// Says on standard error that the output could not be written, with the system's reason in
+// English where it has one, and its error number.
+void reportOutputFailure() {
+    writeStandardError(outputFailedMessage, std::strlen(outputFailedMessage));
+    if (outputError == 0) {
+        writeStandardError(wroteNothingReason, std::strlen(wroteNothingReason));
+        writeStandardError("\r\n", 2);
+        return;
+    }
+    char reason[512];
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, outputError,
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reason, sizeof reason, nullptr);
+    while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r' ||
+                          reason[length - 1] == ' ' || reason[length - 1] == '.'))
+        --length;
+    writeStandardError(reason, length);
+    char number[40];
+    const int numberLength =
+        std::snprintf(number, sizeof number, "%s(error %lu)\r\n", length > 0 ? " " : "",
+                      static_cast<unsigned long>(outputError));
+    writeStandardError(number, static_cast<std::size_t>(numberLength));
 }
 
 // Whether this game is the only process on its console: Windows opened the console for it (a
@@ -115,10 +176,15 @@ void openSystemConsole(Console& console) {
 }
 
 // A console echoes the Enter after Ctrl+Z, so the shell's prompt already starts on its own line.
+// When the output failed, says so on standard error.
 // When the battle has ended on a console that closes with the game, the end text stays on the
 // screen until one more Enter, so the player can read it before the window goes.
 void closeSystemConsole(Console& console) {
     flushOutput(console);
+    if (outputFailed(console)) {
+        reportOutputFailure();
+        return;
+    }
     if (inputEnded(console) || !standardHandles.inputIsConsole || !standardHandles.outputIsConsole)
         return;
     if (consoleIsTheGamesAlone()) waitForEnter(console);

@@ -12,6 +12,24 @@ constexpr UINT shiftJisCodePage = 932;
 
 std::size_t consoleUnitsFitting(std::size_t capacity) { return capacity / 3; }
 
+std::size_t readConsoleText(const ConsoleReader& reader, char* into, std::size_t capacity) {
+    wchar_t wide[textPieceUnits + 1];
+    // One unit is kept back for the second half of a character that the read cuts.
+    std::size_t wanted = consoleUnitsFitting(capacity);
+    if (wanted > textPieceUnits) wanted = textPieceUnits;
+    if (wanted > 1) --wanted;
+    if (wanted == 0) return 0;
+    std::size_t count = 0;
+    do {
+        if (!reader.read(reader.context, wide, wanted, count)) return 0;
+    } while (count == 0);
+    if (IS_HIGH_SURROGATE(wide[count - 1])) {
+        std::size_t more = 0;
+        if (reader.read(reader.context, wide + count, 1, more)) count += more;
+    }
+    return consoleLineToUtf8(wide, count, into, capacity);
+}
+
 std::size_t consoleLineToUtf8(const wchar_t* line, std::size_t length, char* into,
                               std::size_t capacity) {
     if (length == 0 || line[0] == endOfInputKey) return 0;
@@ -35,14 +53,16 @@ std::size_t utf8ToWide(const char* bytes, std::size_t length, wchar_t* into, std
     return written > 0 ? static_cast<std::size_t>(written) : 0;
 }
 
-void writeToScreen(const ConsoleScreen& screen, const wchar_t* text, std::size_t length) {
+bool writeToScreen(const ConsoleScreen& screen, const wchar_t* text, std::size_t length) {
     std::size_t start = 0;
     for (std::size_t index = 0; index <= length; ++index) {
         if (index < length && text[index] != L'\f') continue;
-        if (index > start) screen.writeText(screen.context, text + start, index - start);
+        if (index > start && !screen.writeText(screen.context, text + start, index - start))
+            return false;
         if (index < length) screen.clear(screen.context);
         start = index + 1;
     }
+    return true;
 }
 
 std::size_t toRedirectedBytes(const wchar_t* text, std::size_t length, char* into,

@@ -6,6 +6,7 @@
 
 #ifndef _WIN32
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "program_run_posix.h"
@@ -40,6 +41,20 @@ TEST(EndToEnd, AGamePlayedToItsEndExitsWithZero) {
     EXPECT_TRUE(lastScreen == asRedirectedText(std::string(expected::winText)) ||
                 lastScreen == asRedirectedText(std::string(expected::attackLossText)))
         << lastScreen;
+}
+
+// With nobody left to read its output, the game ends by itself at once, however much input is
+// still to come: on Windows, whose pipes have no SIGPIPE, with status 2; elsewhere by SIGPIPE.
+TEST(EndToEnd, TheGameEndsWhenItsReaderGoes) {
+    std::string script = enters(entersToMenu);
+    for (int turn = 0; turn < 5000; ++turn) script += "4\n\n";
+    const ProgramRun run = runGame(script, OutputReader::gone);
+    EXPECT_LT(run.took, runLimit) << "the game had to be killed";
+#ifdef _WIN32
+    EXPECT_EQ(run.exitStatus, 2);
+#else
+    EXPECT_EQ(run.signal, SIGPIPE);
+#endif
 }
 
 // End of input at each kind of wait ends the run at once, after the texts before that wait.

@@ -1,16 +1,21 @@
 // The built game with broken standard streams: no input at all, a closed input, output that
-// cannot be written, and output whose reader has gone. It must end, never hang or spin.
+// cannot be written or whose reader has gone, and streams left non-blocking. It must end, never
+// hang or spin; a write that fails ends it with status 2 and says why, and nothing is lost.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expected_screens.h"
@@ -22,24 +27,138 @@ namespace {
 
 using named_cases::PrintTo;
 
-enum class Input { scriptFile, devNull, closed };
-enum class Output { devNull, devFull, pipeWithoutReader };
+enum class Input {
+    scriptFile,
+    devNull,
+    closed,
+    lateNonBlockingPipe,  // a non-blocking pipe the script is written to once the game is reading
+};
+enum class Output {
+    devNull,
+    devFull,
+    closed,
+    pipe,                 // a pipe read as the game writes
+    pipeWithoutReader,    // a pipe whose reader goes before the game has written much
+    lateNonBlockingPipe,  // a non-blocking pipe read only once the game has filled it
+};
 
 struct Fault {
     const char* name;
     Input input;
     Output output;
-    int exitStatus;  // how the game must end: this status, or else
-    int signal;      // this signal (0 when it must exit by itself)
+    bool sigpipeIgnored;  // the game starts with SIGPIPE ignored
+    int exitStatus;       // how the game must end: this status, or else
+    int signal;           // this signal (0 when it must exit by itself)
+    int writeError;       // the error standard error must give, after the failure's words; 0: none
+    bool wholeGame;       // the output must be every byte of the script's game
 };
 
 const Fault faults[] = {
-    {"InputFromDevNull", Input::devNull, Output::devNull, 1, 0},
-    {"AClosedInput", Input::closed, Output::devNull, 1, 0},
-    {"OutputThatCannotBeWrittenStillEndsByEndOfInput", Input::scriptFile, Output::devFull, 1, 0},
+    {"InputFromDevNull", Input::devNull, Output::devNull, false, 1, 0, 0, false},
+    {"AClosedInput", Input::closed, Output::devNull, false, 1, 0, 0, false},
+    {"OutputToAFullDevice", Input::scriptFile, Output::devFull, false, 2, 0, ENOSPC, false},
+    {"AClosedOutput", Input::scriptFile, Output::closed, false, 2, 0, EBADF, false},
     {"OutputWhoseReaderHasGoneEndsByTheDefaultSigpipe", Input::scriptFile,
-     Output::pipeWithoutReader, -1, SIGPIPE},
+     Output::pipeWithoutReader, false, -1, SIGPIPE, 0, false},
+    {"OutputWhoseReaderHasGoneWithSigpipeIgnored", Input::scriptFile, Output::pipeWithoutReader,
+     true, 2, 0, EPIPE, false},
+    {"NonBlockingInputWrittenLate", Input::lateNonBlockingPipe, Output::pipe, false, 1, 0, 0, true},
+    {"NonBlockingOutputReadLate", Input::scriptFile, Output::lateNonBlockingPipe, false, 1, 0, 0,
+     true},
 };
+
+// The script: a whole prologue and a thousand flights, far more output than a pipe holds.
+constexpr int flights = 1000;
+
+std::string flightsScript() {
+    std::string script = expected::enters(expected::entersToMenu);
+    for (int turn = 0; turn < flights; ++turn) script += "4\n\n";
+    return script;
+}
+
+// Everything the script's game writes to a pipe, up to the menu where its input ends.
+std::string flightsTranscript() {
+    std::string transcript = expected::prologueAndOpening("\f");
+    const std::string flight =
+        expected::join({"\f", expected::fleeRefused, expected::pausePrompt, "\f\f"}) +
+        expected::menu;
+    for (int turn = 0; turn < flights; ++turn) transcript += flight;
+    return transcript;
+}
+
+// Watches a pipe's reading end for the moment it is full: it holds all but less than one small
+// write of what the pipe can hold, and has stopped growing over several looks, so the game writing
+// to it has found no room and waits.
+struct FullPipeWatch {
+    int lastHeld = -1;
+    int unchangedLooks = 0;
+
+    bool full(int reading) {
+        int held = 0;
+#ifdef F_GETPIPE_SZ
+        const int capacity = fcntl(reading, F_GETPIPE_SZ);
+#else
+        const int capacity = 16384;  // the smallest a pipe holds on the BSDs and macOS
+#endif
+        if (capacity <= 0 || ioctl(reading, FIONREAD, &held) != 0) return true;
+        unchangedLooks = held == lastHeld ? unchangedLooks + 1 : 0;
+        lastHeld = held;
+        return held >= capacity - PIPE_BUF && unchangedLooks >= 10;
+    }
+};
+
+// What the test reads of the game's output and standard error while it feeds its input.
+struct Pumped {
+    std::string output;
+    std::string error;
+};
+
+// Drives a started game until its output and standard error close or runLimit passes. The script
+// goes to its input once the first screen has arrived and no more output has come for several
+// looks, so the game has met an empty input and waits. When `readLate` asks for it, the output is
+// read only once the pipe is full, so the game meets a full pipe.
+Pumped pump(StartedGame& game, const std::string& script, bool readLate) {
+    Pumped pumped;
+    std::size_t written = 0;
+    bool reading = !readLate;
+    FullPipeWatch watch;
+    int quietLooks = 0;  // looks with no new output since the first screen, before writing starts
+    char buffer[65536];
+    while (game.output >= 0 || game.error >= 0) {
+        const auto left = runLimit - (std::chrono::steady_clock::now() - game.start);
+        if (left <= std::chrono::steady_clock::duration::zero()) break;
+        if (!reading && game.output >= 0 && watch.full(game.output)) reading = true;
+        const bool writing = game.input >= 0 && !pumped.output.empty() && quietLooks >= 10;
+        pollfd fds[3] = {{reading ? game.output : -1, POLLIN, 0},
+                         {game.error, POLLIN, 0},
+                         {writing ? game.input : -1, POLLOUT, 0}};
+        // Until the output is read and the input written, they are looked at every few
+        // milliseconds.
+        const int wait = reading && (writing || game.input < 0) ? 1000 : 5;
+        const std::size_t outputBefore = pumped.output.size();
+        if (poll(fds, 3, wait) < 0 && errno != EINTR) {
+            ADD_FAILURE() << "poll: " << std::strerror(errno);
+            break;
+        }
+        if (fds[2].revents & (POLLOUT | POLLERR)) {
+            const ssize_t count =
+                write(game.input, script.data() + written, script.size() - written);
+            if (count > 0) written += static_cast<std::size_t>(count);
+            if ((count < 0 && errno != EAGAIN && errno != EINTR) || written == script.size())
+                closeEnd(game.input);
+        }
+        for (const auto& [index, into] : {std::pair{0, &pumped.output}, {1, &pumped.error}}) {
+            int& end = index == 0 ? game.output : game.error;
+            if (!(fds[index].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t count = read(end, buffer, sizeof buffer);
+            if (count > 0) into->append(buffer, static_cast<std::size_t>(count));
+            if (count == 0 || (count < 0 && errno != EINTR)) closeEnd(end);
+        }
+        if (!writing && !pumped.output.empty())
+            quietLooks = pumped.output.size() == outputBefore ? quietLooks + 1 : 0;
+    }
+    return pumped;
+}
 
 // A script of a whole prologue and a thousand flights, in a file in the temporary folder (TMPDIR,
 // else /tmp), removed when the test ends.
@@ -54,8 +173,7 @@ struct ScriptFile {
         const int file = mkstemp(path.data());
         if (file < 0) return;
         created = true;
-        std::string script = expected::enters(expected::entersToMenu);
-        for (int turn = 0; turn < 1000; ++turn) script += "4\n\n";
+        const std::string script = flightsScript();
         written = write(file, script.data(), script.size()) == static_cast<ssize_t>(script.size());
         close(file);
     }
@@ -87,6 +205,9 @@ TEST_P(FaultTest, TheGameEndsAsItShould) {
         case Input::closed:
             streams.input = {StreamKind::closed};
             break;
+        case Input::lateNonBlockingPipe:
+            streams.input = {StreamKind::pipe, nullptr, O_RDONLY, true};
+            break;
     }
     switch (fault.output) {
         case Output::devNull:
@@ -95,20 +216,41 @@ TEST_P(FaultTest, TheGameEndsAsItShould) {
         case Output::devFull:
             streams.output = {StreamKind::file, "/dev/full", O_WRONLY};
             break;
+        case Output::closed:
+            streams.output = {StreamKind::closed};
+            break;
+        case Output::pipe:
         case Output::pipeWithoutReader:
             streams.output = {StreamKind::pipe};
             break;
+        case Output::lateNonBlockingPipe:
+            streams.output = {StreamKind::pipe, nullptr, O_WRONLY, true};
+            break;
     }
+    streams.error = {StreamKind::pipe};
+    streams.sigpipeIgnored = fault.sigpipeIgnored;
     StartedGame game;
     ASSERT_TRUE(startGame(game, streams));
     // The reader goes at once. The script makes far more output than a pipe holds, so the game
     // comes to write to the gone reader, whatever it managed to write before.
     if (fault.output == Output::pipeWithoutReader) closeEnd(game.output);
 
+    const Pumped pumped = pump(game, flightsScript(), fault.output == Output::lateNonBlockingPipe);
     const ProgramEnding ending = waitForGame(game);
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, fault.exitStatus);
     EXPECT_EQ(ending.signal, fault.signal);
+    if (fault.writeError != 0) {
+        EXPECT_EQ(pumped.error, std::string("rozunda: the output could not be written: ") +
+                                    std::strerror(fault.writeError) + "\n");
+    } else {
+        EXPECT_EQ(pumped.error, "");
+    }
+    if (fault.wholeGame) {
+        const std::string transcript = flightsTranscript();
+        EXPECT_EQ(pumped.output.size(), transcript.size());
+        EXPECT_TRUE(pumped.output == transcript) << "the bytes differ from the whole game's";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, testing::ValuesIn(faults), named_cases::caseName);

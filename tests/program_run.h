@@ -14,9 +14,12 @@ struct ProgramRun {
 // How long a run may take before the game is taken to hang and is killed.
 inline constexpr std::chrono::seconds runLimit{20};
 
+// Whether the game's output is read, or its reader goes as soon as the game has started.
+enum class OutputReader { reads, gone };
+
 // Runs the game beside this test program with `script` as its standard input, collecting its
 // standard output until it exits. A game that cannot be started fails the running test.
-ProgramRun runGame(const std::string& script);
+ProgramRun runGame(const std::string& script, OutputReader reader = OutputReader::reads);
 
 // A text as the game writes it to a pipe on this platform, from its UTF-8 form.
 std::string asRedirectedText(const std::string& utf8);

@@ -82,37 +82,40 @@ struct Setup {
     }
 };
 
-// Adds the file actions that connect the game's stream `number` as `stream` says.
-bool connectStream(Setup& setup, int number, const StandardStream& stream) {
+// Adds the file actions that connect the game's stream `number` as `stream` says. Returns 0, or
+// the error that stopped it: posix_spawn's calls return theirs and leave errno alone.
+int connectStream(Setup& setup, int number, const StandardStream& stream) {
     posix_spawn_file_actions_t* actions = &setup.actions;
     switch (stream.kind) {
         case StreamKind::inherited:
-            return true;
+            return 0;
         case StreamKind::file:
             return posix_spawn_file_actions_addopen(actions, number, stream.path, stream.openFlags,
-                                                    0644) == 0;
+                                                    0644);
         case StreamKind::closed:
-            return posix_spawn_file_actions_addclose(actions, number) == 0;
+            return posix_spawn_file_actions_addclose(actions, number);
         case StreamKind::pipe: {
             int ends[2];
-            if (pipe(ends) != 0) return false;
+            if (pipe(ends) != 0) return errno;
             const bool gameReads = number == STDIN_FILENO;
             setup.gameEnds[number] = aboveStandardStreams(ends[gameReads ? 0 : 1]);
             setup.testEnds[number] = aboveStandardStreams(ends[gameReads ? 1 : 0]);
-            if (setup.gameEnds[number] < 0 || setup.testEnds[number] < 0) return false;
-            return posix_spawn_file_actions_adddup2(actions, setup.gameEnds[number], number) == 0;
+            if (setup.gameEnds[number] < 0 || setup.testEnds[number] < 0) return errno;
+            if (stream.nonBlocking && fcntl(setup.gameEnds[number], F_SETFL, O_NONBLOCK) != 0)
+                return errno;
+            return posix_spawn_file_actions_adddup2(actions, setup.gameEnds[number], number);
         }
         case StreamKind::terminal:
             if (setup.terminalStream >= 0)
-                return posix_spawn_file_actions_adddup2(actions, setup.terminalStream, number) == 0;
-            if (!openPseudoTerminal(setup.terminal)) return false;
+                return posix_spawn_file_actions_adddup2(actions, setup.terminalStream, number);
+            if (!openPseudoTerminal(setup.terminal)) return errno != 0 ? errno : ENOTTY;
             setup.terminalStream = number;
             // Opened by the game after it has made a session of its own, the terminal becomes its
             // controlling terminal, as a terminal emulator's is.
-            return posix_spawn_file_actions_addopen(
-                       actions, number, setup.terminal.gameSide.c_str(), O_RDWR, 0) == 0;
+            return posix_spawn_file_actions_addopen(actions, number,
+                                                    setup.terminal.gameSide.c_str(), O_RDWR, 0);
     }
-    return false;
+    return EINVAL;
 }
 
 // SIGPIPE ignored while this test writes to a game that may have stopped reading, then put back as
@@ -153,43 +156,52 @@ std::string gamePath() { return ROZUNDA_EXECUTABLE; }
 
 bool startGame(StartedGame& game, const GameStreams& streams) {
     Setup setup;
-    if (posix_spawn_file_actions_init(&setup.actions) != 0) {
-        ADD_FAILURE() << "the game could not be started: no file actions";
+    int failed = posix_spawn_file_actions_init(&setup.actions);
+    if (failed != 0) {
+        ADD_FAILURE() << "the game could not be started: no file actions: "
+                      << std::strerror(failed);
         return false;
     }
     const StandardStream* wanted[3] = {&streams.input, &streams.output, &streams.error};
-    bool connected = true;
-    for (int number = 0; number < 3 && connected; ++number)
-        connected = connectStream(setup, number, *wanted[number]);
-    const int connectError = errno;
+    for (int number = 0; number < 3 && failed == 0; ++number)
+        failed = connectStream(setup, number, *wanted[number]);
 
-    // SIGPIPE at its default and no signal blocked in the game, whatever this program does; a
-    // session of its own, so a terminal it opens becomes its controlling terminal.
+    // No signal blocked in the game and SIGPIPE at its default, or ignored when asked, whatever
+    // this program does; a session of its own, so a terminal it opens becomes its controlling
+    // terminal. An ignored signal stays ignored across the start, so this program ignores SIGPIPE
+    // itself while it starts such a game.
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
+    const int attributesFailed = posix_spawnattr_init(&attributes);
+    if (failed == 0) failed = attributesFailed;
     sigset_t signals;
     sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
+    if (failed == 0) failed = posix_spawnattr_setsigmask(&attributes, &signals);
+    if (!streams.sigpipeIgnored) sigaddset(&signals, SIGPIPE);
+    if (failed == 0) failed = posix_spawnattr_setsigdefault(&attributes, &signals);
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 #ifdef POSIX_SPAWN_SETSID
     if (setup.terminalStream >= 0) flags |= POSIX_SPAWN_SETSID;
 #endif
-    posix_spawnattr_setflags(&attributes, flags);
+    if (failed == 0) failed = posix_spawnattr_setflags(&attributes, flags);
 
-    int failed = connected ? 0 : connectError;
     pid_t child = -1;
-    if (connected) {
+    if (failed == 0) {
         const std::string path = gamePath();
         char* arguments[] = {const_cast<char*>("rozunda"), nullptr};
+        struct sigaction ignore = {};
+        struct sigaction saved = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        if (streams.sigpipeIgnored) sigaction(SIGPIPE, &ignore, &saved);
         game.start = Clock::now();
         failed = posix_spawn(&child, path.c_str(), &setup.actions, &attributes, arguments, environ);
+        if (streams.sigpipeIgnored) sigaction(SIGPIPE, &saved, nullptr);
     }
-    posix_spawnattr_destroy(&attributes);
+    if (attributesFailed == 0) posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&setup.actions);
     if (failed != 0 || child <= 0) {
-        ADD_FAILURE() << "the game could not be started: " << std::strerror(failed);
+        ADD_FAILURE() << "the game could not be started: "
+                      << (failed != 0 ? std::strerror(failed) : "no process id");
         return false;
     }
     game.process = child;
@@ -237,7 +249,7 @@ ProgramEnding waitForGame(StartedGame& game) {
 
 std::string asRedirectedText(const std::string& utf8) { return utf8; }
 
-ProgramRun runGame(const std::string& script) {
+ProgramRun runGame(const std::string& script, OutputReader reader) {
     StartedGame game;
     GameStreams streams;
     streams.input.kind = StreamKind::pipe;
@@ -250,24 +262,34 @@ ProgramRun runGame(const std::string& script) {
     fcntl(game.input, F_SETFL, O_NONBLOCK);
     std::size_t written = 0;
     if (script.empty()) closeEnd(game.input);
+    if (reader == OutputReader::gone) closeEnd(game.output);
 
     ProgramRun run;
     char buffer[65536];
-    for (;;) {
+    while (game.output >= 0 || game.input >= 0) {
         const auto left = runLimit - (Clock::now() - game.start);
         if (left <= Clock::duration::zero()) break;
         pollfd fds[2] = {{game.output, POLLIN, 0}, {game.input, POLLOUT, 0}};
-        poll(fds, 2,
-             static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        const int ready = poll(
+            fds, 2,
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            ADD_FAILURE() << "waiting on the game's streams failed: " << std::strerror(errno);
+            break;
+        }
         if (fds[1].revents & (POLLOUT | POLLERR)) {
             const ssize_t count =
                 write(game.input, script.data() + written, script.size() - written);
             if (count > 0) written += static_cast<std::size_t>(count);
-            if (count < 0 || written == script.size()) closeEnd(game.input);
+            // A full pipe is no end: the rest goes when the game has read more.
+            const bool full =
+                count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+            if ((count < 0 && !full) || written == script.size()) closeEnd(game.input);
         }
         if (fds[0].revents & (POLLIN | POLLHUP)) {
             const ssize_t count = read(game.output, buffer, sizeof buffer);
-            if (count <= 0) break;
+            if (count <= 0) break;  // the game has closed its output: it is ending
             run.output.append(buffer, static_cast<std::size_t>(count));
         }
     }

@@ -21,12 +21,14 @@ struct StandardStream {
     StreamKind kind = StreamKind::inherited;
     const char* path = nullptr;  // for a file
     int openFlags = O_RDONLY;    // for a file
+    bool nonBlocking = false;    // for a pipe: the game's end is left non-blocking (O_NONBLOCK)
 };
 
 struct GameStreams {
     StandardStream input;
     StandardStream output;
     StandardStream error;
+    bool sigpipeIgnored = false;  // the game starts with SIGPIPE ignored, as a parent may leave it
 };
 
 // A started game: its process and this test's ends of its pipes and terminal (-1 where there is
@@ -46,8 +48,9 @@ struct StartedGame {
     std::chrono::steady_clock::time_point start;
 };
 
-// Starts the game beside this test program, with SIGPIPE at its default in the game whatever this
-// program does with it. Returns false, failing the running test, when it could not be started.
+// Starts the game beside this test program, with SIGPIPE at its default in the game (or ignored,
+// when the streams ask for it) whatever this program does with it. Returns false, failing the
+// running test, when it could not be started.
 bool startGame(StartedGame& game, const GameStreams& streams);
 
 struct ProgramEnding {

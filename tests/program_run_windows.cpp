@@ -89,7 +89,7 @@ std::string asRedirectedText(const std::string& utf8) {
     return withCarriageReturns;
 }
 
-ProgramRun runGame(const std::string& script) {
+ProgramRun runGame(const std::string& script, OutputReader reader) {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE inputRead, inputWrite, outputRead, outputWrite;
     if (!CreatePipe(&inputRead, &inputWrite, &inheritable, 0)) {
@@ -127,6 +127,10 @@ ProgramRun runGame(const std::string& script) {
     }
 
     ProgramRun run;
+    if (reader == OutputReader::gone) {
+        CloseHandle(outputRead);
+        outputRead = nullptr;
+    }
     Feed feed = {inputWrite, &script};
     Drain drain = {outputRead, &run.output};
     // A thread that cannot be started leaves its pipe closed at once: the game then sees the end
@@ -139,7 +143,9 @@ ProgramRun runGame(const std::string& script) {
         ADD_FAILURE() << "no thread to feed the script: error " << GetLastError();
         CloseHandle(inputWrite);
     }
-    if (HANDLE thread = CreateThread(nullptr, 0, drainOutput, &drain, 0, nullptr)) {
+    if (outputRead == nullptr) {
+        // Nobody reads: the game meets a closed pipe at its first write.
+    } else if (HANDLE thread = CreateThread(nullptr, 0, drainOutput, &drain, 0, nullptr)) {
         threads[threadCount++] = thread;
     } else {
         ADD_FAILURE() << "no thread to read the game's output: error " << GetLastError();

@@ -1,8 +1,10 @@
-// Writing texts: placeholders, one write per wait, and silence once input has ended.
+// Writing texts: placeholders, one write per wait, and silence once input has ended or a write
+// has failed.
 #include <gtest/gtest.h>
 
 #include <climits>
 
+#include "battle/game.h"
 #include "expected_screens.h"
 #include "scripted_game.h"
 
@@ -52,6 +54,21 @@ TEST(ShowText, NothingIsWrittenOnceInputHasEnded) {
     waitForEnter(game.console);
     flushOutput(game.console);
     EXPECT_EQ(game.written(), "shown before the wait");
+}
+
+// A write that fails for good ends the run at once with status 2, wherever it comes: no later
+// write is tried and no more input is read, however much is left of the script.
+TEST(ShowText, AFailedWriteEndsTheRunAtOnce) {
+    std::string script = expected::enters(expected::entersToMenu);
+    for (int turn = 0; turn < 100; ++turn) script += "4\n\n";
+    for (const std::size_t writesBeforeFailure : {0u, 1u, 12u, 40u}) {
+        ScriptedGame game(script, {}, 1);
+        game.recorded.writesBeforeFailure = writesBeforeFailure;
+        EXPECT_EQ(playGame(game.console), outputFailedStatus);
+        EXPECT_TRUE(outputFailed(game.console));
+        EXPECT_EQ(game.recorded.writes, writesBeforeFailure + 1);
+        EXPECT_LT(game.input.position, script.size()) << "the rest of the script is not read";
+    }
 }
 
 }  // namespace

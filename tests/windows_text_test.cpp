@@ -2,6 +2,7 @@
 // from the game's UTF-8 to a console's UTF-16 text and clears or to a redirected stream's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,61 @@ TEST(OutputPieces, NeverCutACharacterWhateverTheLimit) {
     }
 }
 
+// A console that hands out its typed units in the reads it is given: each read takes the next
+// piece's units, as many as it asks for at most, and a piece of none is a read that gives nothing.
+struct TypedUnits {
+    std::wstring units;
+    std::vector<std::size_t> pieces;  // how many units each read gives; past the end, all it asks
+    std::size_t position = 0;
+    std::size_t reads = 0;
+};
+
+bool readTypedUnits(void* context, wchar_t* into, std::size_t wanted, std::size_t& count) {
+    TypedUnits& typed = *static_cast<TypedUnits*>(context);
+    const std::size_t piece =
+        typed.reads < typed.pieces.size() ? typed.pieces[typed.reads] : wanted;
+    ++typed.reads;
+    count = std::min({piece, wanted, typed.units.size() - typed.position});
+    typed.units.copy(into, count, typed.position);
+    typed.position += count;
+    return true;
+}
+
+TEST(ConsoleRead, ACharacterCutBetweenTwoReadsArrivesWhole) {
+    // A bomb emoji's two halves, the first one last in a full read.
+    const std::size_t wanted = textPieceUnits - 1;
+    TypedUnits typed;
+    typed.units = std::wstring(wanted - 1, L'a') + L"\U0001F4A3\r\n";
+    char into[4096];
+    const std::size_t length = readConsoleText({readTypedUnits, &typed}, into, sizeof into);
+    const std::string read(into, length);
+    EXPECT_EQ(read, std::string(wanted - 1, 'a') + "\xf0\x9f\x92\xa3");
+    EXPECT_EQ(typed.units.size() - typed.position, 2u) << "the line break waits for the next read";
+}
+
+TEST(ConsoleRead, AReadThatGivesNothingIsNotTheEndOfInput) {
+    TypedUnits typed;
+    typed.units = L"1\r\n";
+    typed.pieces = {0, 0};
+    char into[64];
+    EXPECT_EQ(std::string(into, readConsoleText({readTypedUnits, &typed}, into, sizeof into)),
+              "1\r\n");
+}
+
+TEST(ConsoleRead, AConsoleThatCannotBeReadIsTheEndOfInput) {
+    const ConsoleReader failing = {[](void*, wchar_t*, std::size_t, std::size_t& count) {
+                                       count = 0;
+                                       return false;
+                                   },
+                                   nullptr};
+    char into[64];
+    EXPECT_EQ(readConsoleText(failing, into, sizeof into), 0u);
+}
+
 // Records what was written to a console screen: text runs as they came, each clear as "|CLEAR|".
-void recordText(void* context, const wchar_t* text, std::size_t length) {
+bool recordText(void* context, const wchar_t* text, std::size_t length) {
     static_cast<std::wstring*>(context)->append(L"[").append(text, length).append(L"]");
+    return true;
 }
 void recordClear(void* context) { static_cast<std::wstring*>(context)->append(L"|CLEAR|"); }
 
@@ -94,6 +147,18 @@ TEST(ConsoleScreenWrite, AFormFeedIsAClearBetweenTheTextBeforeAndAfter) {
         writeToScreen(screen, testCase.text.data(), testCase.text.size());
         EXPECT_EQ(seen, testCase.seen);
     }
+}
+
+TEST(ConsoleScreenWrite, StopsAtTextTheConsoleCannotTake) {
+    std::wstring seen;
+    const ConsoleScreen screen = {[](void* context, const wchar_t* text, std::size_t length) {
+                                      recordText(context, text, length);
+                                      return false;
+                                  },
+                                  recordClear, &seen};
+    const std::wstring text = L"first\fsecond";
+    EXPECT_FALSE(writeToScreen(screen, text.data(), text.size()));
+    EXPECT_EQ(seen, L"[first]");
 }
 
 TEST(RedirectedWrite, IsCodePage932WithCrLf) {
