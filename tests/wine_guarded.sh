@@ -6,6 +6,10 @@ set -euo pipefail
 wineserver=$1
 export WINEPREFIX=$2
 shift 2
+# Wine keeps its server's socket in a folder under TMPDIR: inside the prefix, nothing lands in /tmp.
+export TMPDIR=$WINEPREFIX/tmp
+mkdir -p "$TMPDIR"
 source "$(dirname "$0")/guard.sh"
 guard_on_exit env WINEPREFIX="$WINEPREFIX" "$wineserver" -k
-"$@"
+# The wineserver the command starts outlives it, so it must not hold the guard's pipe.
+"$@" {guard_fd}>&-

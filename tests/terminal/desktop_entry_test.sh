@@ -19,9 +19,11 @@ tmux_type "export PATH='$game_folder':\$PATH"
 echo "a battle to its end: the terminal stays until Enter"
 tmux_type "$command; echo 'the terminal closes'"
 tmux_wait_for "$(expected_line storyText0)"
+tmux_wait_reading rozunda
 tmux_go_to_the_menu
 tmux_attack_to_the_end
-sleep 2
+# The game has ended; the entry's shell is left, waiting for a line.
+tmux_wait_reading sh
 tmux_screen | grep -qx "the terminal closes" && fail "the terminal closed before Enter"
 tmux_shows_end_text || fail "the end text is gone"
 tmux_keys Enter
@@ -30,6 +32,7 @@ tmux_wait_for_line "the terminal closes" 5
 echo "input ended: the terminal closes at once"
 tmux_type "clear; $command; echo 'the terminal closes'"
 tmux_wait_for "$(expected_line storyText0)"
+tmux_wait_reading rozunda
 tmux_keys C-d
 tmux_wait_for_line "the terminal closes" 5
 echo "the entry's terminal stays after a battle and closes after the end of input"

@@ -12,6 +12,7 @@ tmux_type 'for number in $(seq 1 200); do echo "numbered line $number"; done'
 tmux_wait_for "numbered line 200"
 tmux_type "$game"
 tmux_wait_for "$(expected_line storyText0)"
+tmux_wait_reading "$(basename "$game")"
 for _ in 1 2 3; do tmux_keys Enter; done
 tmux_wait_for "$(expected_line storyText3)"
 

@@ -1,24 +1,74 @@
 #!/usr/bin/env bash
 # A tmux session on a server of its own, for tests that play the game in a real terminal emulator.
 # Sourced by the tests: tmux_start, then tmux_type and tmux_keys to type, tmux_wait_for to wait for
-# a text on the screen, tmux_screen and tmux_history to read it. The server stops when the test
-# ends, however it ends, even killed outright (see guard.sh). The texts to look for come from the
-# tests' expected texts: set expected_texts to the rozunda_expected_texts program and use
-# expected_line.
+# a text on the screen, tmux_wait_reading and tmux_wait_raw_mode to wait until the game reads the
+# keys, tmux_screen and tmux_history to read the screen. The server stops and its socket's folder
+# goes when the test ends, however it ends, even killed outright (see guard.sh). The texts to look
+# for come from the tests' expected texts: set expected_texts to the rozunda_expected_texts program
+# and use expected_line.
 
-tmux_socket="rozunda-test-$$"
 source "$(dirname "${BASH_SOURCE[0]}")/../guard.sh"
 
 # A UTF-8 locale, or tmux shows the Japanese texts as underscores.
 export LC_ALL=C.UTF-8
 
-tmux_run() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
+# The server's socket, in a folder of the test's own (set by tmux_start).
+tmux_socket=""
+
+# Every tmux command; the first starts the server, which must not hold the guard's pipe.
+tmux_run() { tmux -u -S "$tmux_socket" -f /dev/null "$@" {guard_fd}>&-; }
 
 # Starts the session on a plain shell in a window wide enough for the longest text.
 tmux_start() {
-    guard_on_exit tmux -L "$tmux_socket" kill-server
+    local folder
+    folder=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-tmux-XXXXXX")
+    # A socket's path holds at most 107 bytes; a build folder too deep for it uses /tmp.
+    if ((${#folder} > 90)); then
+        rmdir "$folder"
+        folder=$(mktemp -d /tmp/rozunda-tmux-XXXXXX)
+    fi
+    tmux_socket=$folder/socket
+    guard_on_exit tmux -S "$tmux_socket" kill-server
+    guard_on_exit rm -rf "$folder"
     tmux_run new-session -d -x 120 -y 40 -s test "env -i PATH=$PATH LC_ALL=C.UTF-8 TERM=xterm-256color HOME=$HOME bash --norc --noprofile"
     tmux_run set-option -t test remain-on-exit on >/dev/null
+}
+
+# The window's terminal device.
+tmux_tty() { tmux_run display-message -p -t test '#{pane_tty}'; }
+
+# Waits until a condition, a command, holds, for at most the given seconds (10 by default); on
+# time-out says what was awaited and shows the window.
+tmux_wait_until() {
+    local what=$1 condition=$2 seconds=${3:-10} deadline
+    deadline=$((SECONDS + seconds))
+    while ((SECONDS < deadline)); do
+        eval "$condition" && return 0
+        sleep 0.05
+    done
+    echo "not within ${seconds} s: $what; the window shows:" >&2
+    tmux_screen >&2
+    return 1
+}
+
+# Whether the window's foreground process is NAME, asleep: a program of this game's kind sleeps
+# only in a read of its terminal, so the keys typed next go to it.
+tmux_foreground_asleep() {
+    local tty
+    tty=$(tmux_tty)
+    ps -t "${tty#/dev/}" -o stat=,comm= | grep -qE "^S[^ ]*\+[^ ]* +$1\$"
+}
+
+# Waits until the window's foreground process NAME reads the terminal.
+tmux_wait_reading() {
+    tmux_wait_until "$1 reading the terminal" "tmux_foreground_asleep '$1'" "${2:-10}"
+}
+
+# Waits until the terminal is in raw mode: Wine's console has taken it over and reads every key
+# into the console's input. A key typed before that can be lost as Wine sets up the console.
+tmux_wait_raw_mode() {
+    tmux_wait_until "the terminal in raw mode" \
+        'stty -F "$(tmux_tty)" -a | grep -qw -- -icanon' "${1:-10}"
 }
 
 # Types a line and Enter.
@@ -34,15 +84,8 @@ tmux_history() { tmux_run capture-pane -t test -p -S -; }
 # Waits until grep, with the given options, finds the text in what the window shows, for at most
 # the given seconds (10 by default).
 tmux_wait_with_grep() {
-    local options=$1 text=$2 seconds=${3:-10} deadline
-    deadline=$((SECONDS + seconds))
-    while ((SECONDS < deadline)); do
-        tmux_screen | grep -q "$options" -- "$text" && return 0
-        sleep 0.1
-    done
-    echo "not shown within ${seconds} s: \"$text\"; the window shows:" >&2
-    tmux_screen >&2
-    return 1
+    local options=$1 text=$2
+    tmux_wait_until "\"$text\" shown" 'tmux_screen | grep -q "$options" -- "$text"' "${3:-10}"
 }
 
 # Waits until the window shows the text somewhere, or a line that is exactly the text.
@@ -69,12 +112,9 @@ tmux_attack_to_the_end() {
             tmux_wait_for "$action" && tmux_keys Enter &&
             tmux_wait_for_line "$strike_back" && tmux_keys Enter || return 1
         # Then either the menu again or an end text.
-        local deadline=$((SECONDS + 10))
-        while ((SECONDS < deadline)); do
-            tmux_shows_end_text && return 0
-            tmux_screen | grep -qF -- "$menu_prompt" && break
-            sleep 0.1
-        done
+        tmux_wait_until "the menu or an end text" \
+            'tmux_shows_end_text || tmux_screen | grep -qF -- "$menu_prompt"' || return 1
+        tmux_shows_end_text && return 0
     done
     echo "no end text after $turn turns" >&2
     return 1

@@ -11,18 +11,20 @@ expected_texts=$2
 wine=$3
 source "$(dirname "$0")/tmux_session.sh"
 
-# Starts the game from the shell in the window; the shell reports its exit status after it.
+# Starts the game from the shell in the window; the shell reports its exit status after it. Keys
+# are typed only once Wine's console has the terminal in raw mode and so reads every key.
 start_game() {
     tmux_run send-keys -t test "clear" Enter
     tmux_type "$1; echo \"exit status \$?\""
     # Wine's first start in a new prefix sets the prefix up, which can take many seconds.
     tmux_wait_for "$(expected_line storyText0)" 90
+    tmux_wait_raw_mode 30
 }
 
 exit_status_shown() { tmux_screen | grep -qx "exit status $1"; }
 
 tmux_start
-tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' \
+tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' TMPDIR='$TMPDIR' \
 WINEDLLOVERRIDES=mscoree,mshtml="
 
 echo "wine rozunda.exe: the screens, a line of Japanese, the battle, the end screen held"
@@ -35,11 +37,10 @@ tmux_screen | grep -qF "$(expected_line storyText0)" && fail "the first screen w
 
 tmux_type "ロズンダ、ボム"
 tmux_wait_for "$(expected_line storyText2)"
-sleep 1
 screen=$(tmux_screen)
-grep -qF "$(expected_line storyText3)" <<<"$screen" && fail "a line of Japanese ended two waits"
 grep -qF "$(expected_line storyText1)" <<<"$screen" && fail "the second screen was not cleared"
-
+# Had the line ended two waits, the next Enter would skip the fourth screen, and the walk through
+# the story, which waits for each screen in turn, would not find it.
 tmux_go_to_the_last_story_screen 3
 tmux_keys Enter
 tmux_wait_for "$(expected_line openingLines)"
@@ -67,8 +68,10 @@ tmux_keys Enter
 tmux_wait_for_line "$(expected_line monsterAttack)"
 tmux_keys Enter
 tmux_attack_to_the_end || tmux_shows_end_text || fail "the battle did not end"
-sleep 2
-exit_status_shown '[0-9]*' && fail "the end screen was not held on a console of the game's own"
+# A key is echoed by the console only while the game reads a line: the end screen is held.
+tmux_run send-keys -t test -l x
+tmux_wait_for_line x || fail "the end screen was not held on a console of the game's own"
+exit_status_shown '[0-9]*' && fail "the game ended before Enter"
 tmux_shows_end_text || fail "the end text is gone"
 tmux_keys Enter
 tmux_wait_for_line "exit status 0"
