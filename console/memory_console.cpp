@@ -9,9 +9,22 @@ void connectMemoryConsole(Console& console, MemoryInput& input, ScriptedRolls& r
     InputSource& source = console.input.source;
     source.read = [](void* context, char* into, std::size_t capacity) -> std::size_t {
         MemoryInput& memory = *static_cast<MemoryInput*>(context);
-        const std::size_t count =
-            std::min({capacity, memory.chunkSize, memory.bytes.size() - memory.position});
-        std::memcpy(into, memory.bytes.data() + memory.position, count);
+        const std::string_view left = memory.bytes.substr(memory.position);
+        std::size_t count = std::min({capacity, memory.chunkSize, left.size()});
+        if (memory.cut != ReadCut::wholeBuffers && count > 0) {
+            const std::size_t lineEnd = left.find('\n');
+            const std::size_t line = lineEnd == std::string_view::npos ? left.size() : lineEnd + 1;
+            if (memory.cut == ReadCut::bytes) count = 1;
+            if (memory.cut == ReadCut::lines) count = std::min(count, line);
+            if (memory.cut == ReadCut::splitLines) {
+                // The first half of a line, then its rest; a line of one byte comes whole.
+                const std::size_t half =
+                    memory.lineStarted ? line : std::max<std::size_t>(line / 2, 1);
+                count = std::min(count, half);
+                memory.lineStarted = count < line;
+            }
+        }
+        std::memcpy(into, left.data(), count);
         memory.position += count;
         return count;
     };

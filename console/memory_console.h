@@ -9,10 +9,20 @@
 
 #include "console/console.h"
 
+// How the input's reads are cut, as the streams a game reads from cut them.
+enum class ReadCut {
+    wholeBuffers,  // as much as the read asks for, up to chunkSize: a pipe or a file
+    bytes,         // one byte a read: a terminal in raw mode
+    lines,         // one line a read, up to its line break: a terminal's line discipline
+    splitLines,    // each line in two reads, cut in its middle: a pipe whose writer is slow
+};
+
 struct MemoryInput {
     std::string_view bytes;
     std::size_t position = 0;
     std::size_t chunkSize = 4096;  // the most one read hands over, as a pipe's buffer would
+    ReadCut cut = ReadCut::wholeBuffers;
+    bool lineStarted = false;  // for splitLines: the read before gave the line's first half
 };
 
 // Scripted raw roll values, taken in order; past the end every roll is 0. `used` counts every

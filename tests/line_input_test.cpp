@@ -76,21 +76,36 @@ const InputCase inputCases[] = {
     {"MegabyteOfSpaces", std::string(1 << 20, ' ') + "3\n", "N", "3"},
 };
 
-// Each script is read in chunks of several sizes: one byte at a time, a few, and a pipe's worth.
-class LineInputTest : public testing::TestWithParam<std::tuple<InputCase, std::size_t>> {};
+// How a script's reads are cut: one byte at a time, a few, a pipe's worth, and one line a read as a
+// terminal hands them over.
+struct Reads {
+    const char* name;
+    std::size_t chunkSize;
+    ReadCut cut;
+};
+
+const Reads readings[] = {
+    {"ReadsOf1", 1, ReadCut::wholeBuffers},
+    {"ReadsOf3", 3, ReadCut::wholeBuffers},
+    {"ReadsOf4096", 4096, ReadCut::wholeBuffers},
+    {"ALineARead", 4096, ReadCut::lines},
+};
+
+class LineInputTest : public testing::TestWithParam<std::tuple<InputCase, Reads>> {};
 
 TEST_P(LineInputTest, WaitsTakeTheLinesTheyShould) {
-    const auto& [inputCase, chunkSize] = GetParam();
-    ScriptedGame game(inputCase.input, {}, chunkSize);
+    const auto& [inputCase, reads] = GetParam();
+    ScriptedGame game(inputCase.input, {}, reads.chunkSize);
+    game.input.cut = reads.cut;
     EXPECT_EQ(runWaits(game, inputCase.waits), inputCase.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineInputTest,
                          testing::Combine(testing::ValuesIn(inputCases),
-                                          testing::Values(1, 3, 4096)),
+                                          testing::ValuesIn(readings)),
                          [](const testing::TestParamInfo<LineInputTest::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_ReadsOf" +
-                                    std::to_string(std::get<1>(info.param));
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 }  // namespace

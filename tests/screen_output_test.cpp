@@ -44,6 +44,19 @@ TEST(ShowText, TextsLongerThanTheBufferGoOutWholeAndInOrder) {
     EXPECT_EQ(game.written(), "start" + longText + fillingText + std::string(japanese));
 }
 
+TEST(ShowText, AFailedWriteOfATextLongerThanTheBufferStopsWhatFollows) {
+    ScriptedGame game("\n\n");
+    game.recorded.writesBeforeFailure = 1;
+    showText(game.console, "start");
+    showText(game.console, std::string(20000, 'a'));  // "start" goes first, then this fails
+    showText(game.console, "after");
+    waitForEnter(game.console);
+    EXPECT_TRUE(outputFailed(game.console));
+    EXPECT_EQ(game.recorded.writes, 2u);
+    EXPECT_EQ(game.written(), "start");
+    EXPECT_EQ(game.input.position, 0u) << "a failed output reads no more input";
+}
+
 TEST(ShowText, NothingIsWrittenOnceInputHasEnded) {
     ScriptedGame game("");
     showText(game.console, "shown before the wait");

@@ -1,6 +1,7 @@
-// Plays a whole game, prologue to end, from arbitrary bytes: the first byte says how many of the
-// bytes after it are rolls, and the rest is the input stream. Any crash, sanitizer finding, or
-// transcript that breaks the game's rules is a finding.
+// Plays a whole game, prologue to end, from arbitrary bytes. The first byte's low six bits say how
+// many of the bytes after it are rolls, and its top two bits how the input's reads are cut (whole
+// buffers, one byte at a time, a line at a time, each line in two reads); the rest is the input
+// stream. Any crash, sanitizer finding, or transcript that breaks the game's rules is a finding.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +12,18 @@
 #include "transcript_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::size_t rollCount = size == 0 ? 0 : std::min<std::size_t>(data[0], size - 1);
-    std::uint32_t rollValues[255];
+    constexpr ReadCut cuts[] = {ReadCut::wholeBuffers, ReadCut::bytes, ReadCut::lines,
+                                ReadCut::splitLines};
+    const std::uint8_t first = size == 0 ? 0 : data[0];
+    const std::size_t rollCount = size == 0 ? 0 : std::min<std::size_t>(first & 0x3F, size - 1);
+    std::uint32_t rollValues[0x40];
     for (std::size_t index = 0; index < rollCount; ++index) rollValues[index] = data[1 + index];
     const std::size_t inputStart = size == 0 ? 0 : 1 + rollCount;
 
     MemoryInput input;
     input.bytes =
         std::string_view(reinterpret_cast<const char*>(data) + inputStart, size - inputStart);
+    input.cut = cuts[first >> 6];
     ScriptedRolls rolls;
     rolls.values = std::span<const std::uint32_t>(rollValues, rollCount);
     // One transcript for every run, so a run allocates only while it outgrows the longest before.

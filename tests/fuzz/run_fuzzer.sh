@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the whole game for a bounded time from the seed corpus, one job on every core. On a
-# finding it prints the input that caused it, byte by byte, and fails.
+# Fuzzes the whole game for a bounded time from the seed corpus and the corpus an earlier run kept
+# in the work folder, one job on every core, then merges what it found into that corpus for the
+# next run. On a finding it prints the input that caused it, byte by byte, and fails.
 # Usage: run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER SECONDS
 set -uo pipefail
 if (($# != 4)) || [[ -z $3 ]]; then
@@ -14,9 +15,12 @@ seconds=$4
 jobs=$(nproc)
 
 # Only what an earlier run made inside the work folder is removed, never the folder itself or
-# anything else in it: a mistaken argument cannot erase a folder of someone's.
-rm -rf "$work/corpus" "$work/findings" "$work/log"
+# anything else in it: a mistaken argument cannot erase a folder of someone's. The corpus stays.
+rm -rf "$work/findings" "$work/log" "$work/merged" "$work/merge-log"
 mkdir -p "$work/corpus" "$work/findings" || exit 2
+count() { find "$1" -maxdepth 1 -type f | wc -l; }
+kept=$(count "$work/corpus")
+echo "starting from $(($(count "$seeds") + kept)) inputs: the seeds and $kept kept by earlier runs"
 
 # 1 KiB of input reaches every ending many times over (a won battle takes 26 bytes, the longest
 # loss under 50), while a longer input only plays more of the same screens.
@@ -32,6 +36,16 @@ if [[ $last =~ ^#([0-9]+):.*\ time:\ ([0-9]+)s ]]; then
     elapsed=$((BASH_REMATCH[2] > 0 ? BASH_REMATCH[2] : 1))
     echo "$executions games in $elapsed s on $jobs cores: $((executions / elapsed)) a second in" \
         "all, $((executions / elapsed / jobs)) a second on each core"
+fi
+
+# What this run found joins the kept corpus, merged to the inputs that each reach something the
+# others do not, so the corpus grows in what it covers rather than in files.
+if ((status == 0)); then
+    mkdir -p "$work/merged" &&
+        "$fuzzer" -merge=1 -max_len=1024 "$work/merged" "$work/corpus" >"$work/merge-log" 2>&1 &&
+        rm -rf "$work/corpus" && mv "$work/merged" "$work/corpus" ||
+        { echo "merging the corpus failed:"; cat "$work/merge-log"; exit 1; }
+    echo "kept $(count "$work/corpus") inputs for the next run"
 fi
 
 if ((status != 0)); then
