@@ -32,6 +32,7 @@ tmux_start() {
     guard_on_exit rm -rf "$folder"
     tmux_run new-session -d -x 120 -y 40 -s test "env -i PATH=$PATH LC_ALL=C.UTF-8 TERM=xterm-256color HOME=$HOME bash --norc --noprofile"
     tmux_run set-option -t test remain-on-exit on >/dev/null
+    tmux_wait_reading bash
 }
 
 # The window's terminal device.
@@ -51,12 +52,14 @@ tmux_wait_until() {
     return 1
 }
 
-# Whether the window's foreground process is NAME, asleep: a program of this game's kind sleeps
-# only in a read of its terminal, so the keys typed next go to it.
+# Whether the window's foreground process NAME is asleep, and not waiting for a child (the kernel's
+# do_wait): the game, a shell at its prompt and a shell's read builtin sleep only to read the
+# terminal, so the keys typed next go to it.
 tmux_foreground_asleep() {
     local tty
     tty=$(tmux_tty)
-    ps -t "${tty#/dev/}" -o stat=,comm= | grep -qE "^S[^ ]*\+[^ ]* +$1\$"
+    ps -t "${tty#/dev/}" -o stat=,comm=,wchan= | grep -E "^S[^ ]*\+[^ ]* +$1 " |
+        grep -qvE ' do_wait$'
 }
 
 # Waits until the window's foreground process NAME reads the terminal.
