@@ -124,6 +124,7 @@ Pumped pump(StartedGame& game, const std::string& script, bool readLate) {
     FullPipeWatch watch;
     int quietLooks = 0;  // looks with no new output since the first screen, before writing starts
     char buffer[65536];
+    if (game.input >= 0) fcntl(game.input, F_SETFL, O_NONBLOCK);
     while (game.output >= 0 || game.error >= 0) {
         const auto left = runLimit - (std::chrono::steady_clock::now() - game.start);
         if (left <= std::chrono::steady_clock::duration::zero()) break;
@@ -140,13 +141,7 @@ Pumped pump(StartedGame& game, const std::string& script, bool readLate) {
             ADD_FAILURE() << "poll: " << std::strerror(errno);
             break;
         }
-        if (fds[2].revents & (POLLOUT | POLLERR)) {
-            const ssize_t count =
-                write(game.input, script.data() + written, script.size() - written);
-            if (count > 0) written += static_cast<std::size_t>(count);
-            if ((count < 0 && errno != EAGAIN && errno != EINTR) || written == script.size())
-                closeEnd(game.input);
-        }
+        if (fds[2].revents & (POLLOUT | POLLERR)) feedScript(game, script, written);
         for (const auto& [index, into] : {std::pair{0, &pumped.output}, {1, &pumped.error}}) {
             int& end = index == 0 ? game.output : game.error;
             if (!(fds[index].revents & (POLLIN | POLLHUP))) continue;

@@ -249,6 +249,13 @@ ProgramEnding waitForGame(StartedGame& game) {
 
 std::string asRedirectedText(const std::string& utf8) { return utf8; }
 
+void feedScript(StartedGame& game, const std::string& script, std::size_t& written) {
+    const ssize_t count = write(game.input, script.data() + written, script.size() - written);
+    if (count > 0) written += static_cast<std::size_t>(count);
+    const bool full = count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    if ((count < 0 && !full) || written == script.size()) closeEnd(game.input);
+}
+
 ProgramRun runGame(const std::string& script, OutputReader reader) {
     StartedGame game;
     GameStreams streams;
@@ -278,15 +285,7 @@ ProgramRun runGame(const std::string& script, OutputReader reader) {
             ADD_FAILURE() << "waiting on the game's streams failed: " << std::strerror(errno);
             break;
         }
-        if (fds[1].revents & (POLLOUT | POLLERR)) {
-            const ssize_t count =
-                write(game.input, script.data() + written, script.size() - written);
-            if (count > 0) written += static_cast<std::size_t>(count);
-            // A full pipe is no end: the rest goes when the game has read more.
-            const bool full =
-                count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
-            if ((count < 0 && !full) || written == script.size()) closeEnd(game.input);
-        }
+        if (fds[1].revents & (POLLOUT | POLLERR)) feedScript(game, script, written);
         if (fds[0].revents & (POLLIN | POLLHUP)) {
             const ssize_t count = read(game.output, buffer, sizeof buffer);
             if (count <= 0) break;  // the game has closed its output: it is ending

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <string>
 
 // What one of the game's standard streams is connected to.
 enum class StreamKind {
@@ -67,6 +68,11 @@ ProgramEnding waitForGame(StartedGame& game);
 // for; anything else, -1 and 0 among them, fails the running test and is neither signalled nor
 // waited on.
 ProgramEnding waitForProgram(pid_t child, std::chrono::steady_clock::time_point start);
+
+// Writes to the game's non-blocking input pipe what it takes now of the script, from `written` on,
+// and closes the pipe once the whole script is written or the game has stopped reading. A full
+// pipe is no end: the rest goes when the game has read more.
+void feedScript(StartedGame& game, const std::string& script, std::size_t& written);
 
 // Closes a descriptor of this test's and marks it closed.
 void closeEnd(int& descriptor);

@@ -91,6 +91,11 @@ window.rozunda.createLineInput = (echo, interrupt) => {
                 answerRead();
             });
         },
+        // Whether the game waits for a line with every line typed so far read: until a key comes,
+        // nothing more happens.
+        waiting() {
+            return waitingRead !== null && typed.length === 0 && !inputEnded;
+        },
         // Takes nothing more once the game has ended.
         close() {
             closed = true;

@@ -31,9 +31,8 @@
     terminal.focus();
     // The browser test reads the screen through the terminal's own buffer; it asks for the
     // terminal by defining window.rozundaTest before this script runs. Players never have it.
-    if (typeof window.rozundaTest === "object" && window.rozundaTest !== null) {
-        window.rozundaTest.terminal = terminal;
-    }
+    const tested = typeof window.rozundaTest === "object" && window.rozundaTest !== null;
+    if (tested) window.rozundaTest.terminal = terminal;
 
     let over = false; // the game has ended: the terminal takes no more input
     reducedMotion.addEventListener("change", () => {
@@ -66,6 +65,17 @@
     const screenText = window.rozunda.createScreenText(document.getElementById("screen-text"),
         terminalClear);
     const lineInput = window.rozunda.createLineInput(show, () => finish(interruptedStatus));
+
+    // For the browser test: resolves true once nothing more will happen until the next key (the
+    // game waits for a line with every typed line read, or has ended) and the terminal has drawn
+    // all it was given, echo included; else false.
+    if (tested) {
+        window.rozundaTest.settled = async () => {
+            await new Promise((resolve) => setTimeout(resolve, 0)); // after the echo's own wait
+            await new Promise((resolve) => terminal.write("", resolve));
+            return over || lineInput.waiting();
+        };
+    }
 
     // Ends the game's run on the page: no more input, the cursor still, the exit status recorded
     // on the terminal's element as its data-exit-status attribute, and the line under the

@@ -158,9 +158,11 @@ export async function waitForScreen(page, expected, what) {
         `${what}: the terminal shows\n${seen.join("\n")}\ninstead of\n${expected.join("\n")}`);
 }
 
-// The terminal still shows the same lines a little later: nothing more came.
+// Once the page has settled (the game waits for the next key with every line typed so far read, or
+// has ended, and the terminal has drawn it all), the terminal still shows the same lines.
 export async function expectStill(page, expected, what) {
-    await page.waitForTimeout(300);
+    await waitUntil(page, (tested) => tested.evaluate(() => window.rozundaTest.settled()),
+        `${what}: the page never settled`);
     const seen = await screen(page);
     if (!same(seen, expected)) throw new Error(`${what}: the terminal changed to\n${seen.join("\n")}`);
 }

@@ -70,12 +70,16 @@ async function policy(run) {
         "base-uri 'none'"]) {
         if (!policyText?.includes(part)) throw new Error(`the policy lacks ${part}: ${policyText}`);
     }
-    // An inline script, as an injection would add one: refused, and reported.
+    // An inline script, as an injection would add one: refused, and reported. An inline script
+    // that may run runs as it is added, so the flag is looked at once the refusal is reported.
     const ran = await page.evaluate(async () => {
+        const reported = new Promise((done) =>
+            document.addEventListener("securitypolicyviolation", done, {once: true}));
         const probe = document.createElement("script");
         probe.textContent = "window.rozundaProbeRan = true;";
         document.body.append(probe);
-        await new Promise((done) => setTimeout(done, 100));
+        if (window.rozundaProbeRan === true) return true;
+        await Promise.race([reported, new Promise((done) => setTimeout(done, 5000))]);
         return window.rozundaProbeRan === true;
     });
     if (ran) throw new Error("an inline script ran");
