@@ -19,8 +19,9 @@ deb=$(find "$work" -maxdepth 1 -name 'rozunda_*.deb' -type f | head -n 1)
 [[ -n $deb ]] || { echo "no .deb was made:"; ls "$work"; exit 1; }
 echo "made $(basename "$deb")"
 
-# lintian's own note that it runs as root is no finding; pedantic tags may stay.
-found=$(lintian -I -E "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+# lintian's own note that it runs as root is no finding; pedantic tags may stay. Its temporary
+# folders (mldbm-elf-*), which it leaves behind, go in the work folder and with it.
+found=$(TMPDIR=$work lintian -I -E "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 if [[ -n $found ]]; then
     printf 'lintian finds:\n%s\n' "$found"
     exit 1
