@@ -1,7 +1,7 @@
 # The game for the browser, built with Emscripten: rozunda.js, the .wasm inside it, and the static
 # site that plays it, one self-contained folder (site/) that any static web host can serve and
-# that plays opened from disk too. The page's terminal comes from npm, pinned in
-# web/package-lock.json and installed with npm ci.
+# that plays opened from disk too. Every file of it is the project's own: building it fetches
+# nothing.
 
 # The console's calls to the page come from web/console_library.js; its read waits for the page
 # through Asyncify. main is started by the page, which gets its status. The .wasm is carried in
@@ -23,13 +23,7 @@ if(ROZUNDA_NODE_PATH)
         ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
 endif()
 
-find_program(ROZUNDA_NPM npm REQUIRED)
-include(cmake/npm_packages.cmake)
-set(npm_folder ${PROJECT_BINARY_DIR}/npm)
-rozunda_npm_packages(rozunda_site_packages ${PROJECT_SOURCE_DIR}/web ${npm_folder} ${ROZUNDA_NPM})
-
 set(site ${PROJECT_BINARY_DIR}/site)
-set(xterm ${npm_folder}/node_modules/@xterm/xterm)
 # The page's own files. Its scripts go to the site joined into one page.js, in this order: each
 # uses what the ones before it define, and page.js itself, last, starts the page.
 set(page_files
@@ -37,11 +31,8 @@ set(page_files
     ${PROJECT_SOURCE_DIR}/web/page.css
     ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
 set(page_scripts
-    ${PROJECT_SOURCE_DIR}/web/character_widths.js
-    ${PROJECT_SOURCE_DIR}/web/text_width.js
+    ${PROJECT_SOURCE_DIR}/web/screen_stream.js
     ${PROJECT_SOURCE_DIR}/web/line_input.js
-    ${PROJECT_SOURCE_DIR}/web/screen_text.js
-    ${PROJECT_SOURCE_DIR}/web/terminal_fit.js
     ${PROJECT_SOURCE_DIR}/web/page.js)
 
 # The icons the web app manifest names, icon-SIZE.png, from the icon's renderings.
@@ -62,8 +53,7 @@ endforeach()
 add_custom_target(rozunda_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${xterm}/lib/xterm.js ${xterm}/css/xterm.css
-        $<TARGET_FILE_DIR:rozunda>/rozunda.js ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} $<TARGET_FILE_DIR:rozunda>/rozunda.js ${site}
     COMMAND ${CMAKE_COMMAND} -DOUTPUT=${site}/page.js "-DSCRIPTS=${page_scripts}"
         -P ${PROJECT_SOURCE_DIR}/cmake/site_scripts.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
@@ -75,4 +65,4 @@ add_custom_target(rozunda_site ALL
     DEPENDS ${page_files} ${page_scripts} ${PROJECT_SOURCE_DIR}/web/service_worker.js
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
-add_dependencies(rozunda_site rozunda rozunda_site_packages)
+add_dependencies(rozunda_site rozunda)

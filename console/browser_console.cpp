@@ -1,5 +1,5 @@
-// The browser: the game's console on the page's terminal. A read waits, through Asyncify, for the
-// next line the player ends with Enter on the page; a screen goes to the terminal in one write.
+// The browser: the game's console on the page's screen. A read waits, through Asyncify, for the
+// next line the player ends with Enter on the page; a screen goes to the page in one write.
 // The two calls to the page are defined in web/console_library.js, which says what the page
 // provides for them.
 #include "console/system_console.h"
@@ -8,7 +8,7 @@ extern "C" {
 // Waits for the page to hand over input: up to `capacity` bytes of the lines typed so far, or 0
 // once the input has ended (Ctrl+D on an empty line).
 int readFromPage(char* into, int capacity);
-// Hands the screen's bytes, UTF-8, to the page's terminal in one call.
+// Hands the screen's bytes, UTF-8, to the page in one call.
 void writeToPage(const char* bytes, int length);
 }
 

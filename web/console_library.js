@@ -3,11 +3,12 @@
 // rozunda.js with Emscripten's --js-library (cmake/web_site.cmake).
 //
 // The page provides, on the global Module object, before rozunda.js is loaded (web/index.html
-// loads xterm.js, then page.js, then rozunda.js):
+// loads page.js, then rozunda.js):
 //   Module.rozundaPage.nextInput(capacity)  a promise of a Uint8Array of at most `capacity` bytes:
 //                                           the UTF-8 of the lines typed so far, each ended by
 //                                           Enter; an empty array once the input has ended
-//   Module.rozundaPage.write(bytes)         shows a Uint8Array of the game's UTF-8 output
+//   Module.rozundaPage.write(bytes)         shows a Uint8Array of the game's UTF-8 output, which
+//                                           may end inside a character or a clear
 //   Module.onRuntimeInitialized()           starts the game: Module.ccall("main", "number", [], [],
 //                                           {async: true}), whose promise gives the exit status
 mergeInto(LibraryManager.library, {

@@ -1,91 +1,98 @@
-// The page's side of the game: the terminal, its line input, its keys for touch screens, the
-// screen's text for screen readers, and the game's start and end. The game reads whole lines from
-// here and writes its screens here, through the calls that web/console_library.js defines; this
-// file provides what it names.
+// The page's side of the game: the screen as text in the document, the text field the player
+// types in, the keys for touch screens, and the game's start and end. The game reads whole lines
+// from here and writes its screens here, through the calls that web/console_library.js defines;
+// this file provides what it names.
 "use strict";
 
 (() => {
     const interruptedStatus = 130; // what a shell reports for a program ended by Ctrl+C
     const terminalClear = "\x1b[H\x1b[2J"; // what the game writes to clear its screen
-    const element = document.getElementById("terminal");
-    const reducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
+    const screen = document.getElementById("screen");
+    const screenText = document.getElementById("screen-text");
+    const form = document.getElementById("game-form");
+    const field = document.getElementById("game-input");
+    const cursor = document.getElementById("cursor");
 
-    window.Terminal.strings.promptLabel = "ゲームへの入力 (the game's input)";
-    const terminal = new window.Terminal({
-        cols: 100, // the longest text is 92 columns: on a wide window no text ever wraps
-        rows: 30,
-        convertEol: true, // a line break goes to the start of the next line, as a terminal's does
-        cursorBlink: !reducedMotion.matches,
-        fontSize: 16,
-        fontFamily: '"Noto Sans Mono CJK JP", "Source Han Code JP", "BIZ UDGothic", "MS Gothic", ' +
-            '"Osaka-Mono", "Noto Sans CJK JP", monospace',
-        allowProposedApi: true, // for the Unicode version provider
-    });
-    // One width rule for the terminal and the line input, set before anything is written.
-    terminal.unicode.register(window.rozunda.textWidth.provider);
-    terminal.unicode.activeVersion = window.rozunda.textWidth.provider.version;
-    terminal.open(element);
-    window.rozunda.fitTerminal(terminal, element);
-    // A Backspace at the start of a wrapped row goes back to the end of the row above.
-    terminal.write("\x1b[?45h");
-    terminal.focus();
-    // The browser test reads the screen through the terminal's own buffer; it asks for the
-    // terminal by defining window.rozundaTest before this script runs. Players never have it.
-    const tested = typeof window.rozundaTest === "object" && window.rozundaTest !== null;
-    if (tested) window.rozundaTest.terminal = terminal;
+    const stream = window.rozunda.createScreenStream(terminalClear);
+    const lineInput = window.rozunda.createLineInput();
+    const enters = window.rozunda.createEnterCounter();
+    let over = false; // the game has ended: the field takes no more input
 
-    let over = false; // the game has ended: the terminal takes no more input
-    reducedMotion.addEventListener("change", () => {
-        if (!over) terminal.options.cursorBlink = !reducedMotion.matches;
-    });
-
-    // The terminal shows one write at its next frame, and a second write in the same moment only
-    // at the frame after. So the echo of a key waits for the screen the key brings, if the game
-    // writes one straight away, and both go to the terminal as one write.
-    const encoder = new TextEncoder();
-    let echo = "";
-    function show(text) {
-        if (echo === "") setTimeout(() => writeToTerminal(new Uint8Array(0)), 0);
-        echo += text;
+    // Keeps the field where the player types in view as the screen's text grows.
+    function keepFieldInView() {
+        field.scrollIntoView({block: "nearest", inline: "nearest"});
     }
 
-    function writeToTerminal(bytes) {
-        if (echo === "") {
-            if (bytes.length > 0) terminal.write(bytes);
-            return;
+    // Shows what the game wrote: a clear empties the screen, text is added to it.
+    function showOutput(bytes) {
+        for (const part of stream.add(bytes)) {
+            if (part.clear) {
+                screenText.replaceChildren();
+            } else {
+                screenText.append(document.createTextNode(part.text));
+            }
         }
-        const echoed = encoder.encode(echo);
-        echo = "";
-        const joined = new Uint8Array(echoed.length + bytes.length);
-        joined.set(echoed);
-        joined.set(bytes, echoed.length);
-        terminal.write(joined);
+        keepFieldInView();
     }
 
-    const screenText = window.rozunda.createScreenText(document.getElementById("screen-text"),
-        terminalClear);
-    const lineInput = window.rozunda.createLineInput(show, () => finish(interruptedStatus));
-
-    // For the browser test: resolves true once nothing more will happen until the next key (the
-    // game waits for a line with every typed line read, or has ended) and the terminal has drawn
-    // all it was given, echo included; else false.
-    if (tested) {
-        window.rozundaTest.settled = async () => {
-            await new Promise((resolve) => setTimeout(resolve, 0)); // after the echo's own wait
-            await new Promise((resolve) => terminal.write("", resolve));
-            return over || lineInput.waiting();
-        };
+    // The player's line as it stays on the screen once handed over, as a terminal echoes it. The
+    // field has already said it to a screen reader, so the live region does not say it again.
+    function echo(text) {
+        const echoed = document.createElement("span");
+        echoed.setAttribute("aria-hidden", "true");
+        echoed.textContent = text;
+        screenText.append(echoed);
     }
 
-    // Ends the game's run on the page: no more input, the cursor still, the exit status recorded
-    // on the terminal's element as its data-exit-status attribute, and the line under the
-    // terminal that says the game is over, with its button to play again.
+    // The field as wide as what it holds, so it sits inline after the last text like a
+    // terminal's line, with room for the caret. What it holds is measured in a copy laid out as
+    // the screen lays out text, so a player's own spacing or font is measured too.
+    const measure = document.createElement("span");
+    measure.className = "field-measure";
+    measure.setAttribute("aria-hidden", "true");
+    screen.append(measure);
+    function fitField() {
+        measure.textContent = field.value;
+        field.style.width = `${Math.ceil(measure.getBoundingClientRect().width) + 2}px`;
+        // The block cursor stands for the caret at the line's end; elsewhere the field's own
+        // caret shows where an edit goes.
+        const atEnd = field.selectionStart === field.value.length &&
+            field.selectionEnd === field.value.length;
+        screen.classList.toggle("caret-inside", !atEnd);
+    }
+
+    function takeFieldLine() {
+        const line = field.value;
+        field.value = "";
+        fitField();
+        return line;
+    }
+
+    // Enter: the line goes to the game with its line break, and stays on the screen.
+    function enterLine() {
+        if (over) return;
+        const line = takeFieldLine();
+        echo(line + "\n");
+        lineInput.enter(line);
+        keepFieldInView();
+    }
+
+    function typeText(text) {
+        const start = field.selectionStart ?? field.value.length;
+        const end = field.selectionEnd ?? start;
+        field.setRangeText(text, start, end, "end");
+        fitField();
+    }
+
+    // Ends the game's run on the page: no more input, the cursor gone, the exit status recorded on
+    // the screen's element as its data-exit-status attribute, and the line under the screen that
+    // says the game is over, with its button to play again, in view.
     function finish(status) {
         over = true;
         lineInput.close();
-        terminal.options.disableStdin = true;
-        terminal.options.cursorBlink = false;
-        element.dataset.exitStatus = String(status);
+        field.readOnly = true;
+        screen.classList.add("over");
+        screen.dataset.exitStatus = String(status);
         const ending = document.querySelector(".game-over-text");
         const japanese = document.createElement("span");
         japanese.lang = "ja";
@@ -94,35 +101,104 @@
         english.lang = "en";
         english.textContent = "The game is over.";
         ending.replaceChildren(japanese, " ", english);
-        document.querySelector(".play-again").hidden = false;
+        const again = document.querySelector(".play-again");
+        again.hidden = false;
+        again.scrollIntoView({block: "nearest"});
     }
 
-    terminal.onData((data) => {
-        // Escape sequences (arrows, function keys) edit nothing on a line like this one.
-        if (over || data.startsWith("\x1b")) return;
-        for (const character of data) lineInput.take(character);
-    });
-    // Tab moves the focus on, as everywhere on the page: the game takes no tab.
-    terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
-    // An on-screen keyboard's Enter can come as an input event that inserts a line break, with no
-    // key event the terminal would turn into a line's end.
-    terminal.textarea.addEventListener("input", (event) => {
-        if (event.inputType === "insertLineBreak" || event.inputType === "insertParagraph") {
-            if (!over) lineInput.take("\r");
+    // Whether the player has text selected, in the field or on the page: Ctrl+C then copies it.
+    function textSelected() {
+        if (field.selectionStart !== field.selectionEnd) return true;
+        return String(window.getSelection() ?? "") !== "";
+    }
+
+    field.addEventListener("keydown", (event) => {
+        enters.keyDown();
+        if (over || !event.ctrlKey || event.altKey || event.metaKey) return;
+        const key = event.key.toLowerCase();
+        if (key === "c" && !textSelected()) {
+            event.preventDefault();
+            echo("^C");
+            finish(interruptedStatus);
+        } else if (key === "d") {
+            // As on a terminal: on an empty line the end of input, else the line so far as it is.
+            event.preventDefault();
+            const line = takeFieldLine();
+            echo(line);
+            lineInput.endOfInput(line);
         }
     });
-    element.addEventListener("click", () => terminal.focus());
+    field.addEventListener("keyup", () => enters.keyUp());
+    field.addEventListener("blur", () => enters.keyUp());
+    // Enter submits the field's form, on a keyboard and on an on-screen keyboard alike.
+    form.addEventListener("submit", (event) => {
+        event.preventDefault();
+        if (enters.enter()) enterLine();
+    });
+    // Some on-screen keyboards send their Enter as an input that would insert a line break.
+    const isLineBreak = (event) =>
+        event.inputType === "insertLineBreak" || event.inputType === "insertParagraph";
+    field.addEventListener("beforeinput", (event) => {
+        if (!isLineBreak(event)) return;
+        event.preventDefault();
+        if (enters.enter()) enterLine();
+    });
+    field.addEventListener("input", (event) => {
+        if (isLineBreak(event) && enters.enter()) enterLine();
+        fitField();
+    });
+    // A pasted block of several lines counts as that many lines.
+    field.addEventListener("paste", (event) => {
+        const pasted = event.clipboardData?.getData("text/plain") ?? "";
+        if (over || !/[\r\n]/.test(pasted)) return;
+        event.preventDefault();
+        const result = window.rozunda.pasteLines(field.value, field.selectionStart,
+            field.selectionEnd, pasted);
+        for (const line of result.lines) {
+            echo(line + "\n");
+            lineInput.enter(line);
+        }
+        field.value = result.value;
+        field.setSelectionRange(result.caret, result.caret);
+        fitField();
+        keepFieldInView();
+    });
+    for (const type of ["select", "selectionchange", "keyup", "click"]) {
+        field.addEventListener(type, fitField);
+    }
+    // A click or tap on the screen gives the field the keys, unless it selects text to copy.
+    screen.addEventListener("click", () => {
+        if (!over && !textSelected()) field.focus();
+    });
 
-    // The keys under the terminal on a touch screen: each types what a player would. They keep the
+    // The keys under the screen on a touch screen: each types what a player would. They keep the
     // focus where it is, so an on-screen keyboard that is open stays open.
     for (const key of document.querySelectorAll(".touch-key")) {
         key.addEventListener("pointerdown", (event) => event.preventDefault());
         key.addEventListener("click", () => {
             if (over) return;
-            lineInput.take(key.dataset.key === "Enter" ? "\r" : key.dataset.key);
+            if (key.dataset.key === "Enter") {
+                enterLine();
+            } else {
+                typeText(key.dataset.key);
+            }
         });
     }
     document.querySelector(".play-again").addEventListener("click", () => location.reload());
+
+    fitField();
+    field.focus();
+    cursor.hidden = false;
+
+    // The browser test asks for a hook by defining window.rozundaTest before this script runs;
+    // players never have it. settled() resolves true once nothing more will happen until the
+    // player acts: the game waits for a line with every line handed over read, or has ended.
+    if (typeof window.rozundaTest === "object" && window.rozundaTest !== null) {
+        window.rozundaTest.settled = async () => {
+            await new Promise((resolve) => setTimeout(resolve, 0));
+            return over || lineInput.waiting();
+        };
+    }
 
     // Played from a web host, the page keeps its files for playing offline; from disk it needs no
     // keeping.
@@ -131,14 +207,12 @@
         navigator.serviceWorker.register("service-worker.js");
     }
 
-    // What the game calls: its reads wait for typed lines, its screens go to the terminal whole.
+    // What the game calls: its reads wait for handed-over lines, its screens go to the document.
     window.Module = {
         rozundaPage: {
             nextInput: (capacity) => lineInput.nextInput(capacity),
             write(bytes) {
-                if (over) return;
-                screenText.add(bytes);
-                writeToTerminal(bytes);
+                if (!over) showOutput(bytes);
             },
         },
         onRuntimeInitialized() {

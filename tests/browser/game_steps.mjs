@@ -13,7 +13,7 @@ export async function openGame(run, contextOptions = {}) {
     return page;
 }
 
-// The player's keys: typed on the keyboard, or tapped on the keys under the terminal.
+// The player's keys: typed on the keyboard, or tapped on the keys under the screen.
 export const keyboard = (page) => ({
     enter: () => page.keyboard.press("Enter"),
     digit: (digit) => page.keyboard.type(digit),
@@ -61,7 +61,7 @@ export async function attackToTheEnd(page, run, keys) {
         const seen = await waitForLines(page,
             (lines) => endOf(lines) || same(lines, run.screens.menu),
             (lines) => `after attack ${turn + 1}, neither an end text nor the menu: the ` +
-                `terminal shows\n${lines.join("\n")}`);
+                `screen shows\n${lines.join("\n")}`);
         const end = endOf(seen);
         if (end) return end;
     }
@@ -69,27 +69,28 @@ export async function attackToTheEnd(page, run, keys) {
 }
 
 export async function exitStatus(page) {
-    return page.locator("#terminal").getAttribute("data-exit-status");
+    return page.locator("#screen").getAttribute("data-exit-status");
 }
 
 export async function waitForExitStatus(page, status, what) {
     await page.waitForFunction((wanted) =>
-        document.getElementById("terminal").dataset.exitStatus === wanted, status, {timeout: 10000})
+        document.getElementById("screen").dataset.exitStatus === wanted, status, {timeout: 10000})
         .catch(async () => {
             throw new Error(`${what}: exit status ${await exitStatus(page)} instead of ${status}`);
         });
 }
 
-// Once the game has ended: the cursor still, and under the terminal the line that says so, with
-// its button to play again.
+// Once the game has ended: the cursor gone, and under the screen the line that says so, with its
+// button to play again.
 export async function expectEndLine(page, what) {
     await waitUntil(page, () => page.locator(".play-again").isVisible(), `${what}: no Play again`);
     const line = await page.locator(".game-over-text").innerText();
     if (!line.includes("ゲームは終わりました") || !line.includes("The game is over")) {
         throw new Error(`${what}: the end line says "${line}"`);
     }
-    const blinking = await page.evaluate(() => window.rozundaTest.terminal.options.cursorBlink);
-    if (blinking) throw new Error(`${what}: the cursor still blinks`);
+    const cursorShown = await page.locator("#cursor").evaluate((cursor) =>
+        getComputedStyle(cursor).visibility !== "hidden");
+    if (cursorShown) throw new Error(`${what}: the cursor still shows`);
 }
 
 // Plays again from the end line: a new game's first screen, with no end line and no exit status.

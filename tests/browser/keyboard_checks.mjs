@@ -1,11 +1,11 @@
 // The page played with a keyboard on a desktop window: a whole game with what a terminal's line
-// input does (composed and pasted text, keys typed ahead, Backspace), Ctrl+C and Ctrl+D, the one
-// width rule, the screen's text for screen readers, the focus, and a cursor that keeps still.
+// input gives (composed and pasted text, keys typed ahead, Backspace), Ctrl+C (and copying with
+// it) and Ctrl+D, Backspace over any character, the screen's text for screen readers, the focus,
+// and a cursor that keeps still and stays in forced colours.
+import {expectStill, linesOf, waitForFirstRow, waitForScreen, waitUntil} from "./page_driver.mjs";
 import {
-    expectStill, linesOf, terminalOption, waitForFirstRow, waitForScreen, waitUntil,
-} from "./page_driver.mjs";
-import {
-    attackToTheEnd, expectEndLine, goToMenu, keyboard, openGame, playAgain, waitForExitStatus,
+    attackToTheEnd, exitStatus, expectEndLine, goToMenu, keyboard, openGame, playAgain,
+    waitForExitStatus, walkStory,
 } from "./game_steps.mjs";
 
 const interruptedStatus = "130";
@@ -90,58 +90,68 @@ async function inputEnded(run) {
     await page.close();
 }
 
-// The cells each circled numeral of the menu line takes, and where the cursor is.
-function menuCells(page) {
-    return page.evaluate(() => {
-        const terminal = window.rozundaTest.terminal;
-        const buffer = terminal.buffer.active;
-        const line = buffer.getLine(buffer.viewportY);
-        const numerals = [];
-        for (let column = 0; column < terminal.cols; ++column) {
-            const cell = line.getCell(column);
-            if ("①②③④".includes(cell.getChars()) && cell.getChars() !== "") {
-                numerals.push({numeral: cell.getChars(), width: cell.getWidth()});
-            }
-        }
-        return {numerals, cursor: buffer.cursorX};
-    });
-}
-
-// Typed at the menu prompt and erased with Backspace: each takes off exactly the columns it drew.
+// Typed at the menu prompt after a letter that stays, and erased with one Backspace each: the
+// field erases whole characters, however many code points they take.
 const erasedCharacters = [
-    {name: "a circled numeral", typed: "①", columns: 2},
-    {name: "an emoji", typed: "😀", columns: 2},
-    {name: "a letter with a combining accent", typed: "e\u0301", columns: 1},
-    {name: "a Japanese letter", typed: "ロ", columns: 2},
-    {name: "a digit", typed: "3", columns: 1},
+    {name: "a circled numeral", typed: "①"},
+    {name: "an emoji", typed: "😀"},
+    {name: "a flag", typed: "🇯🇵"},
+    {name: "a heart with its emoji presentation", typed: "❤️"},
+    {name: "a family joined by zero-width joiners", typed: "👨‍👩‍👧"},
+    {name: "a Japanese letter", typed: "ロ"},
+    {name: "a digit", typed: "3"},
 ];
 
-async function oneWidthRule(run) {
+async function backspaceOverAnyCharacter(run) {
     const page = await openGame(run);
     await goToMenu(page, run, keyboard(page));
-    const {numerals, cursor} = await menuCells(page);
-    if (numerals.map((cell) => `${cell.numeral}${cell.width}`).join("") !== "①2②2③2④2") {
-        throw new Error(`the menu's numerals take ${JSON.stringify(numerals)} instead of two cells each`);
-    }
-    // After a letter that stays, so an erase that goes too far shows.
+    const withLetter = [run.screens.menu[0], run.screens.menu[1] + "a"];
     await page.keyboard.type("a");
-    await waitForScreen(page, [run.screens.menu[0], run.screens.menu[1] + "a"], "a typed");
+    await waitForScreen(page, withLetter, "a typed");
     for (const character of erasedCharacters) {
         await page.keyboard.insertText(character.typed);
-        await waitUntil(page, async () => (await menuCells(page)).cursor === cursor + 1 +
-            character.columns, `${character.name} drawn ${character.columns} columns wide`);
+        await waitForScreen(page, [withLetter[0], withLetter[1] + character.typed],
+            `${character.name} typed`);
         await page.keyboard.press("Backspace");
-        await waitForScreen(page, [run.screens.menu[0], run.screens.menu[1] + "a"],
-            `Backspace after ${character.name}`);
-        await waitUntil(page, async () => (await menuCells(page)).cursor === cursor + 1,
-            `Backspace after ${character.name} took off exactly what it drew`);
+        await waitForScreen(page, withLetter, `one Backspace after ${character.name}`);
     }
     await page.close();
 }
 
-// The live region's text: the screen the game waits on, whole, and nothing of the one before.
+// Ctrl+C with text selected copies it, as a player copying a line would, and the game goes on.
+async function copyWithCtrlC(run) {
+    const page = await openGame(run);
+    await page.evaluate(() => {
+        window.rozundaTest.copied = "";
+        document.addEventListener("copy", () => {
+            window.rozundaTest.copied = String(window.getSelection());
+        });
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById("screen-text"));
+        window.getSelection().removeAllRanges();
+        window.getSelection().addRange(range);
+    });
+    await page.keyboard.press("Control+C");
+    const copied = await page.evaluate(() => window.rozundaTest.copied);
+    if (!copied.includes(run.texts.storyText0.trim())) {
+        throw new Error(`Ctrl+C with the screen selected copied "${copied}"`);
+    }
+    await expectStill(page, run.screens.story(0), "Ctrl+C with a selection");
+    if (await exitStatus(page) !== null) throw new Error("Ctrl+C with a selection ended the game");
+    await page.evaluate(() => window.getSelection().removeAllRanges());
+    await page.locator("#game-input").focus();
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, run.screens.story(1), "the game goes on after copying");
+    await page.close();
+}
+
+// The live region's text as a screen reader takes it: the screen the game waits on, whole, and
+// nothing of the one before; the player's echoed lines, which the field has already said, left
+// out.
 function liveText(page) {
-    return page.locator("#screen-text").evaluate((region) => region.textContent);
+    return page.locator("#screen-text").evaluate((region) => [...region.childNodes]
+        .filter((node) => node.nodeType === Node.TEXT_NODE || !node.hasAttribute("aria-hidden"))
+        .map((node) => node.textContent).join(""));
 }
 
 async function screenText(run) {
@@ -159,13 +169,25 @@ async function screenText(run) {
         await waitUntil(page, async () => await liveText(page) === wanted,
             `screen ${index + 1}'s text alone in the live region`, 500);
     }
+    // The line typed at the last story screen stays on it, under the battle's opening lines, but
+    // only the field has said it.
+    await walkStory(page, run, keyboard(page), 4, 8);
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, run.screens.lastStory, "the last story screen");
+    await page.keyboard.type("x");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, [...run.screens.lastStory, "x", ...linesOf(texts.openingLines)],
+        "the battle's opening under the line typed");
+    const echoHidden = await page.locator("#screen-text span").evaluateAll((spans) =>
+        spans.length > 0 && spans.every((span) => span.getAttribute("aria-hidden") === "true"));
+    if (!echoHidden) throw new Error("the echoed line is in the live region's reading too");
     await page.close();
 }
 
 async function focusAndTab(run) {
     const page = await openGame(run);
     const focused = await page.evaluate(() => ({
-        inInput: document.activeElement === window.rozundaTest.terminal.textarea,
+        inInput: document.activeElement === document.getElementById("game-input"),
         label: document.activeElement.getAttribute("aria-label"),
     }));
     if (!focused.inInput) throw new Error("the focus is not in the game's input at load");
@@ -174,22 +196,36 @@ async function focusAndTab(run) {
     }
     await page.keyboard.press("Tab");
     const kept = await page.evaluate(() =>
-        document.activeElement === window.rozundaTest.terminal.textarea);
+        document.activeElement === document.getElementById("game-input"));
     if (kept) throw new Error("Tab does not move the focus out of the game's input");
     await page.close();
 }
 
+// The cursor's blinking and its colour, as drawn.
+function cursorStyle(page) {
+    return page.locator("#cursor").evaluate((cursor) => {
+        const style = getComputedStyle(cursor);
+        return {animation: style.animationName, visibility: style.visibility,
+            background: style.backgroundColor, width: cursor.getBoundingClientRect().width};
+    });
+}
+
 async function stillCursor(run) {
     const page = await openGame(run, {reducedMotion: "reduce"});
-    if (await terminalOption(page, "cursorBlink")) {
-        throw new Error("the cursor blinks under prefers-reduced-motion: reduce");
-    }
+    const blinks = async () => (await cursorStyle(page)).animation !== "none";
+    if (await blinks()) throw new Error("the cursor blinks under prefers-reduced-motion: reduce");
     await page.emulateMedia({reducedMotion: "no-preference"});
-    await waitUntil(page, () => terminalOption(page, "cursorBlink"),
-        "the cursor blinks again once reduced motion is no longer asked for");
+    await waitUntil(page, blinks, "the cursor blinks again once reduced motion is no longer asked for");
     await page.emulateMedia({reducedMotion: "reduce"});
-    await waitUntil(page, async () => !await terminalOption(page, "cursorBlink"),
+    await waitUntil(page, async () => !await blinks(),
         "the cursor stops when reduced motion is asked for again");
+    // In forced colours the cursor is drawn in the system's text colour, not lost.
+    await page.emulateMedia({forcedColors: "active"});
+    const forced = await cursorStyle(page);
+    if (forced.visibility !== "visible" || forced.width < 4 ||
+        /rgba\(0, 0, 0, 0\)|transparent/.test(forced.background)) {
+        throw new Error(`in forced colours the cursor is ${JSON.stringify(forced)}`);
+    }
     await page.close();
 }
 
@@ -197,8 +233,9 @@ export const keyboardChecks = [
     ["a whole game on the keyboard, the end line and Play again", wholeGame],
     ["Ctrl+C", interrupted],
     ["Ctrl+D", inputEnded],
-    ["one width rule: the menu's numerals, Backspace", oneWidthRule],
+    ["Backspace over any character", backspaceOverAnyCharacter],
+    ["Ctrl+C with text selected copies it", copyWithCtrlC],
     ["the screen's text for screen readers, at once", screenText],
     ["the focus at load, and Tab", focusAndTab],
-    ["the cursor under reduced motion", stillCursor],
+    ["the cursor under reduced motion and in forced colours", stillCursor],
 ];

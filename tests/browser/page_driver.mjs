@@ -1,7 +1,6 @@
 // Driving the page in Debian's Chromium (headless, through playwright-core) for the browser test
 // and the page's figures: the command line, the tests' expected texts, the browser, and the
-// terminal's screen read through xterm.js's public buffer API, which the page hands to tests that
-// ask for it.
+// screen read as a player sees it: the document's text of the screen and what the field holds.
 import {execFileSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {join, resolve} from "node:path";
@@ -76,7 +75,7 @@ export function newRecord() {
 }
 
 // A new page, in a context of its own made with `contextOptions` (a viewport, touch, reduced
-// motion...), that asks the game's page for its terminal (see page.js). Every request, every script
+// motion...), that asks the game's page for its test hook (see page.js). Every request, every script
 // error and every Content-Security-Policy violation goes into `record` (requests, errors,
 // violations); the page's own violations are in window.rozundaTest.violations too. Closing the
 // page closes its context.
@@ -101,32 +100,22 @@ export async function newGamePage(browser, record, contextOptions = {}) {
     return page;
 }
 
-// The lines a text shows on the terminal, without the empty line after its last line break.
+// The lines a text shows on the screen, without the empty line after its last line break.
 export function linesOf(text) {
     const lines = text.split("\n");
     if (lines.at(-1) === "") lines.pop();
     return lines;
 }
 
-// The lines the terminal shows, a line wrapped over several rows as one, trailing blanks and empty
-// lines at the bottom left out; empty until the page has made its terminal. A blank a Backspace
-// wrote is a blank like any other. While the page is being loaded anew, it shows nothing.
+// The lines the screen shows: its text and, after it, the line the player is typing; trailing
+// blanks and empty lines at the bottom left out. While the page is being loaded anew, it shows
+// nothing.
 export async function screen(page) {
     return page.evaluate(() => {
-        const terminal = window.rozundaTest?.terminal;
-        if (!terminal) return [];
-        const buffer = terminal.buffer.active;
-        const lines = [];
-        for (let row = 0; row < terminal.rows; ++row) {
-            const line = buffer.getLine(buffer.viewportY + row);
-            const text = line ? line.translateToString(true) : "";
-            if (row > 0 && line?.isWrapped) {
-                lines[lines.length - 1] += text;
-            } else {
-                lines.push(text);
-            }
-        }
-        const shown = lines.map((line) => line.trimEnd());
+        const text = document.getElementById("screen-text");
+        const field = document.getElementById("game-input");
+        if (!text || !field) return [];
+        const shown = (text.textContent + field.value).split("\n").map((line) => line.trimEnd());
         while (shown.length > 0 && shown.at(-1) === "") shown.pop();
         return shown;
     }).catch((error) => {
@@ -139,7 +128,7 @@ export function same(seen, expected) {
     return seen.length === expected.length && seen.every((line, index) => line === expected[index]);
 }
 
-// Waits until the terminal's lines pass `accepted(lines)`, for at most 10 s, and returns them;
+// Waits until the screen's lines pass `accepted(lines)`, for at most 10 s, and returns them;
 // else fails with the message `failure(lines)` makes of the last lines seen.
 export async function waitForLines(page, accepted, failure) {
     const deadline = Date.now() + 10000;
@@ -152,25 +141,25 @@ export async function waitForLines(page, accepted, failure) {
     throw new Error(failure(seen));
 }
 
-// Waits until the terminal shows exactly these lines.
+// Waits until the screen shows exactly these lines.
 export async function waitForScreen(page, expected, what) {
     await waitForLines(page, (seen) => same(seen, expected), (seen) =>
-        `${what}: the terminal shows\n${seen.join("\n")}\ninstead of\n${expected.join("\n")}`);
+        `${what}: the screen shows\n${seen.join("\n")}\ninstead of\n${expected.join("\n")}`);
 }
 
 // Once the page has settled (the game waits for the next key with every line typed so far read, or
-// has ended, and the terminal has drawn it all), the terminal still shows the same lines.
+// has ended), the screen still shows the same lines.
 export async function expectStill(page, expected, what) {
     await waitUntil(page, (tested) => tested.evaluate(() => window.rozundaTest.settled()),
         `${what}: the page never settled`);
     const seen = await screen(page);
-    if (!same(seen, expected)) throw new Error(`${what}: the terminal changed to\n${seen.join("\n")}`);
+    if (!same(seen, expected)) throw new Error(`${what}: the screen changed to\n${seen.join("\n")}`);
 }
 
-// Waits until the terminal's first row starts with the text: the screen it begins has come.
+// Waits until the screen's first line starts with the text: the screen it begins has come.
 export async function waitForFirstRow(page, start) {
     await waitForLines(page, (seen) => (seen[0] ?? "").startsWith(start), (seen) =>
-        `no screen starting "${start}": the terminal shows\n${seen.join("\n")}`);
+        `no screen starting "${start}": the screen shows\n${seen.join("\n")}`);
 }
 
 // The screens the checks wait for, from the expected texts.
@@ -180,11 +169,6 @@ export function screensOf(texts) {
         lastStory: linesOf(texts.storyText9 + texts.monsterAppears + texts.nextPrompt),
         menu: linesOf(texts.menu),
     };
-}
-
-// What a page's own checks read from it: its terminal's options, its end line and more.
-export function terminalOption(page, name) {
-    return page.evaluate((option) => window.rozundaTest.terminal.options[option], name);
 }
 
 // Waits until `condition(page)` resolves true, for at most `milliseconds`.

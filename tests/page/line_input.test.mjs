@@ -1,0 +1,109 @@
+// The page's line input without a browser: the lines the game reads, typed ahead or not, Ctrl+D,
+// a pasted block, and which signals of an Enter count.
+import assert from "node:assert/strict";
+import {test} from "node:test";
+
+import "../../web/line_input.js";
+
+const {createLineInput, createEnterCounter, pasteLines} = globalThis.rozunda;
+const decoder = new TextDecoder();
+
+// What the game's next read gives, as text; null while it still waits.
+async function nextRead(input, capacity = 4096) {
+    let given = null;
+    input.nextInput(capacity).then((bytes) => { given = decoder.decode(bytes); });
+    await new Promise((resolve) => setImmediate(resolve));
+    return given;
+}
+
+const cases = [
+    {name: "a line ended with Enter", steps: (input) => input.enter("1"), reads: ["1\n"]},
+    {name: "lines typed ahead wait for the reads, together",
+        steps: (input) => { input.enter(""); input.enter("ab"); }, reads: ["\nab\n"]},
+    {name: "Japanese, as UTF-8", steps: (input) => input.enter("ロズンダ"),
+        reads: ["ロズンダ\n"]},
+    {name: "Ctrl+D on an empty line ends the input",
+        steps: (input) => input.endOfInput(""), reads: [""]},
+    {name: "Ctrl+D in the middle of a line hands over the line so far, with no line break",
+        steps: (input) => input.endOfInput("12"), reads: ["12", null]},
+    {name: "Ctrl+D after lines typed ahead: the lines, then the end",
+        steps: (input) => { input.enter("4"); input.endOfInput(""); }, reads: ["4\n", ""]},
+    {name: "nothing typed: the read waits", steps: () => {}, reads: [null]},
+    {name: "nothing is taken once the game has ended",
+        steps: (input) => { input.close(); input.enter("1"); }, reads: [null]},
+];
+
+for (const {name, steps, reads} of cases) {
+    test(name, async () => {
+        const input = createLineInput();
+        steps(input);
+        const given = [];
+        for (let count = 0; count < reads.length; ++count) {
+            const read = await nextRead(input);
+            given.push(read);
+            if (read === null) break;
+        }
+        assert.deepEqual(given, reads);
+    });
+}
+
+test("a read takes no more than its capacity; the rest waits for the next", async () => {
+    const input = createLineInput();
+    input.enter("abcdef");
+    assert.equal(await nextRead(input, 4), "abcd");
+    assert.equal(await nextRead(input, 4), "ef\n");
+});
+
+test("a waiting read is answered by the next line, and the input says when all is read", async () => {
+    const input = createLineInput();
+    let given = null;
+    input.nextInput(4096).then((bytes) => { given = decoder.decode(bytes); });
+    assert.equal(input.waiting(), true);
+    input.enter("3");
+    await new Promise((resolve) => setImmediate(resolve));
+    assert.equal(given, "3\n");
+    assert.equal(input.waiting(), false);
+});
+
+const pastes = [
+    {name: "one line: into the field at the caret", value: "ab", start: 1, end: 1, pasted: "x",
+        result: {lines: [], value: "axb", caret: 2}},
+    {name: "two lines, each ended: two lines handed over", value: "", start: 0, end: 0,
+        pasted: "x\ny\n", result: {lines: ["x", "y"], value: "", caret: 0}},
+    {name: "the last line unended stays in the field", value: "1", start: 1, end: 1,
+        pasted: "2\n3", result: {lines: ["12"], value: "3", caret: 1}},
+    {name: "CR LF and CR are line breaks too", value: "", start: 0, end: 0,
+        pasted: "a\r\nb\rc", result: {lines: ["a", "b"], value: "c", caret: 1}},
+    {name: "over a selection, with text after the caret kept", value: "start-end", start: 5,
+        end: 6, pasted: "\n", result: {lines: ["start"], value: "end", caret: 0}},
+];
+
+for (const {name, value, start, end, pasted, result} of pastes) {
+    test(`a paste: ${name}`, () => {
+        assert.deepEqual(pasteLines(value, start, end, pasted), result);
+    });
+}
+
+const enterSignals = [
+    {name: "each key press counts once, however many signals it brings",
+        signals: ["down", "enter", "enter", "up", "down", "enter", "up"], counted: 2},
+    {name: "an input method's key then its line break, then the form's submission",
+        signals: ["down", "enter", "enter", "enter", "up"], counted: 1},
+    {name: "signals with no key press each count (on-screen keyboards, taps)",
+        signals: ["enter", "enter"], counted: 2},
+    {name: "a key held down repeats, each repeat a press", signals: ["down", "enter", "down",
+        "enter", "up"], counted: 2},
+];
+
+for (const {name, signals, counted} of enterSignals) {
+    test(`Enter: ${name}`, () => {
+        const counter = createEnterCounter();
+        let count = 0;
+        for (const signal of signals) {
+            if (signal === "down") counter.keyDown();
+            if (signal === "up") counter.keyUp();
+            if (signal === "enter" && counter.enter()) ++count;
+        }
+        assert.equal(count, counted);
+    });
+}
