@@ -1,21 +1,27 @@
 // The page's figures for the README, measured in Debian's Chromium (headless, through
-// playwright-core) on a server of its own on 127.0.0.1 that compresses as static hosts do: the
-// site's size, raw, with gzip -9 and with Brotli; the time from loading the page to its first screen
-// and from a key press (or a tap) to the next screen shown, on a desktop with the local server and
-// on a phone profile (4× CPU slowdown, 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). With
-// --screenshot and --phone-screenshot, also the README's pictures of the page in the middle of the
-// battle.
+// playwright-core) on servers of their own on 127.0.0.1 that compress as static hosts do: the
+// site's size, raw, with gzip -9 and with Brotli; the time from loading the page to the first
+// frame that shows its first screen, beside the same for a floor page (a bare index.html that
+// shows the game's first line in the same fonts, with no script), and the bytes loaded before
+// that frame, as served; and the time from a key press (or a tap) to the frame that shows the
+// next screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
+// 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). With --screenshot and --phone-screenshot,
+// also the README's pictures of the page in the middle of the battle.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH [--screenshot FILE] [--phone-screenshot FILE]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
+import {mkdtempSync, rmSync, writeFileSync} from "node:fs";
+import {tmpdir} from "node:os";
+import {join} from "node:path";
+
 import {
     linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowser, screensOf,
     waitForFirstRow, waitForScreen,
 } from "../tests/browser/page_driver.mjs";
 import {goToMenu, keyboard, openGame, touchKeys} from "../tests/browser/game_steps.mjs";
 import {phone} from "../tests/browser/phone_checks.mjs";
-import {compressedSiteSizes, siteSize} from "../tests/browser/site_server.mjs";
+import {compressedSiteSizes, originOf, serve, siteSize} from "../tests/browser/site_server.mjs";
 
 const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium"]);
@@ -46,43 +52,82 @@ async function profilePage(browser, profile) {
     return page;
 }
 
-// Loads the page seven times; the median time to its first screen, in milliseconds.
-async function firstScreenTime(browser, origin, profile) {
-    const loads = [];
-    for (let count = 0; count < 7; ++count) {
-        const page = await profilePage(browser, profile);
-        const start = Date.now();
-        await page.goto(origin + "/");
-        await waitForScreen(page, screens.story(0), "the first screen");
-        loads.push(Date.now() - start);
-        await page.close();
-    }
-    return median(loads);
+// Watches, from the start of every document, for the first animation frame whose page shows
+// `text`, and records its time from the navigation's start.
+function watchForText(page, text) {
+    return page.addInitScript((wanted) => {
+        const look = () => {
+            if (document.body?.textContent.includes(wanted)) {
+                window.rozundaShown = performance.now();
+                return;
+            }
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    }, text);
 }
 
-// Milliseconds from the next key press or touch to the terminal's first render that shows
-// `expected` (on any width: the rows are read as one text); fails after 10 s.
+// Once the page has loaded: the bytes, as served (compressed), of the page and of every file it
+// had asked for by the time `shown`.
+function bytesAskedBefore(page, shown) {
+    return page.evaluate((before) => [...performance.getEntriesByType("navigation"),
+        ...performance.getEntriesByType("resource")]
+        .filter((entry) => entry.startTime <= before)
+        .reduce((sum, entry) => sum + entry.encodedBodySize, 0), shown);
+}
+
+// Loads the page at `url` seven times; the median time to the first frame that shows the game's
+// first line, in milliseconds, and the median bytes loaded by then.
+async function firstScreenTime(browser, url, profile) {
+    const loads = [];
+    const bytes = [];
+    for (let count = 0; count < 7; ++count) {
+        const page = await profilePage(browser, profile);
+        await watchForText(page, linesOf(texts.storyText0)[0]);
+        await page.goto(url);
+        await page.waitForFunction(() => window.rozundaShown !== undefined, null, {timeout: 30000});
+        const shown = await page.evaluate(() => window.rozundaShown);
+        await page.waitForLoadState("load");
+        loads.push(shown);
+        bytes.push(await bytesAskedBefore(page, shown));
+        await page.close();
+    }
+    return {milliseconds: median(loads), bytes: median(bytes)};
+}
+
+// Milliseconds from the next key press or touch to the first animation frame whose screen shows
+// `expected`; fails after 10 s.
 function timeToShow(page, expected) {
     return page.evaluate((text) => new Promise((done, fail) => {
-        const terminal = window.rozundaTest.terminal;
+        const screenText = document.getElementById("screen-text");
         let pressed = null;
         const start = () => { pressed ??= performance.now(); };
         document.addEventListener("keydown", start, {capture: true, once: true});
         document.addEventListener("pointerdown", start, {capture: true, once: true});
-        const rendered = terminal.onRender(() => {
-            if (pressed === null) return;
-            const buffer = terminal.buffer.active;
-            let shown = "";
-            for (let row = 0; row < terminal.rows; ++row) {
-                shown += buffer.getLine(buffer.viewportY + row)?.translateToString(true) ?? "";
-            }
-            if (shown.includes(text)) {
-                rendered.dispose();
+        const look = () => {
+            if (pressed !== null && screenText.textContent.includes(text)) {
                 done(performance.now() - pressed);
+                return;
             }
-        });
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
         setTimeout(() => fail(new Error(`"${text}" not shown within 10 s`)), 10000);
     }), expected);
+}
+
+// The floor page, in a folder of its own: the game's first line on the screen's colours and in
+// its fonts, and nothing else.
+function writeFloorPage(folder) {
+    const fonts = '"Noto Sans Mono CJK JP", "Source Han Code JP", "BIZ UDGothic", "MS Gothic", ' +
+        '"Osaka-Mono", "Noto Sans CJK JP", monospace';
+    writeFileSync(join(folder, "index.html"), `<!doctype html>
+<html lang="ja"><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,"><title>ロズンダ</title></head>
+<body style="margin:0;background:#101216"><pre style="margin:24px 12px;padding:12px 14px;
+background:#0c0c0c;color:#cccccc;font:16px/1.5 ${fonts.replaceAll('"', "'")};
+white-space:pre-wrap">${linesOf(texts.storyText0)[0]}</pre></body></html>
+`);
 }
 
 // Presses Enter (taps it, on the phone) on each story screen after the first; the median time to
@@ -103,10 +148,11 @@ async function screenChangeTime(browser, origin, profile) {
     return median(changes);
 }
 
-// The page at the attack's second screen, as the README shows it.
+// The page at the attack's second screen, as the README shows it, with the cursor kept still so
+// the picture shows it.
 async function screenshot(browser, origin, profile, file) {
     const run = {browser, origin, record, texts, screens};
-    const page = await openGame(run, profile.context);
+    const page = await openGame(run, {...profile.context, reducedMotion: "reduce"});
     const keys = profile.slow ? touchKeys(page) : keyboard(page);
     await goToMenu(page, run, keys);
     await keys.digit("1");
@@ -114,21 +160,34 @@ async function screenshot(browser, origin, profile, file) {
     await waitForFirstRow(page, linesOf(texts.attackTrace)[0]);
     await keys.enter();
     await waitForFirstRow(page, texts.attackAction);
-    await page.waitForTimeout(200);
+    // Whatever the fonts still had to draw, drawn.
+    await page.evaluate(() => document.fonts.ready);
     await page.screenshot({path: file, fullPage: !profile.slow, scale: "css"});
     await page.close();
 }
 
 await runInBrowser(options, async (browser, origin) => {
-    const kilobytes = (bytes) => `${Math.round(bytes / 1000)} KB`;
+    const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
     const compressed = compressedSiteSizes(options.site);
     console.log(`the site: ${kilobytes(siteSize(options.site))}, ` +
         `${kilobytes(compressed.gzip)} with gzip -9, ${kilobytes(compressed.brotli)} with Brotli`);
-    for (const profile of Object.values(profiles)) {
-        const load = await firstScreenTime(browser, origin, profile);
-        const change = await screenChangeTime(browser, origin, profile);
-        console.log(`${profile.name}: first screen ${load} ms after loading (median of 7); ` +
-            `a screen change ${change.toFixed(1)} ms (median of 8)`);
+    const floorFolder = mkdtempSync(join(tmpdir(), "rozunda-floor-"));
+    writeFloorPage(floorFolder);
+    const floorServer = await serve(floorFolder);
+    try {
+        for (const profile of Object.values(profiles)) {
+            const site = await firstScreenTime(browser, origin + "/", profile);
+            const floor = await firstScreenTime(browser, originOf(floorServer) + "/", profile);
+            const change = await screenChangeTime(browser, origin, profile);
+            console.log(`${profile.name}: first screen ${site.milliseconds.toFixed(0)} ms after ` +
+                `loading, the floor page's ${floor.milliseconds.toFixed(0)} ms ` +
+                `(${(site.milliseconds / floor.milliseconds).toFixed(2)} times; medians of 7); ` +
+                `${kilobytes(site.bytes)} loaded before it, as served; ` +
+                `a screen change ${change.toFixed(1)} ms (median of 8)`);
+        }
+    } finally {
+        floorServer.close();
+        rmSync(floorFolder, {recursive: true, force: true});
     }
     if (options.screenshot) await screenshot(browser, origin, profiles.desktop, options.screenshot);
     if (options["phone-screenshot"]) {

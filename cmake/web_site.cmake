@@ -6,12 +6,14 @@
 # The console's calls to the page come from web/console_library.js; its read waits for the page
 # through Asyncify. main is started by the page, which gets its status. The .wasm is carried in
 # rozunda.js and compiled as it loads, with no fetch (refused from disk, and by the page's
-# policy), and no JavaScript is made at run time: the policy allows scripts from the site only.
+# policy), and no JavaScript is made at run time: the policy allows the page's own scripts only.
+# The game allocates nothing while it plays, so the smallest allocator serves the runtime's own
+# few allocations and keeps the page's first fetch small.
 set(console_library ${PROJECT_SOURCE_DIR}/web/console_library.js)
 target_link_options(rozunda PRIVATE --js-library=${console_library} -sASYNCIFY
     -sASYNCIFY_IMPORTS=readFromPage -sENVIRONMENT=web -sINVOKE_RUN=0
     -sEXPORTED_RUNTIME_METHODS=ccall -sFILESYSTEM=0 -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
-    -sDYNAMIC_EXECUTION=0)
+    -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0)
 set_property(TARGET rozunda APPEND PROPERTY LINK_DEPENDS ${console_library})
 
 # Debian's Emscripten links with JavaScript tools that need Debian's Node modules (acorn), which
@@ -24,12 +26,11 @@ if(ROZUNDA_NODE_PATH)
 endif()
 
 set(site ${PROJECT_BINARY_DIR}/site)
-# The page's own files. Its scripts go to the site joined into one page.js, in this order: each
-# uses what the ones before it define, and page.js itself, last, starts the page.
-set(page_files
-    ${PROJECT_SOURCE_DIR}/web/index.html
-    ${PROJECT_SOURCE_DIR}/web/page.css
-    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
+# The page's own files. Its style and scripts go inside the site's index.html, the scripts in this
+# order: each uses what the ones before it define, page.js starts the page, and the game comes
+# last.
+set(page_template ${PROJECT_SOURCE_DIR}/web/index.html)
+set(page_style ${PROJECT_SOURCE_DIR}/web/page.css)
 set(page_scripts
     ${PROJECT_SOURCE_DIR}/web/screen_stream.js
     ${PROJECT_SOURCE_DIR}/web/line_input.js
@@ -53,16 +54,19 @@ endforeach()
 add_custom_target(rozunda_site ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy ${page_files} $<TARGET_FILE_DIR:rozunda>/rozunda.js ${site}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${site}/page.js "-DSCRIPTS=${page_scripts}"
-        -P ${PROJECT_SOURCE_DIR}/cmake/site_scripts.cmake
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${site}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${page_template} -DSTYLE=${page_style}
+        "-DSCRIPTS=${page_scripts};$<TARGET_FILE_DIR:rozunda>/rozunda.js"
+        -DOUTPUT=${site}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/site_page.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
         ${site}/favicon.png
     ${copy_icons}
     COMMAND ${CMAKE_COMMAND} -DSITE=${site}
         -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
         -P ${PROJECT_SOURCE_DIR}/cmake/site_service_worker.cmake
-    DEPENDS ${page_files} ${page_scripts} ${PROJECT_SOURCE_DIR}/web/service_worker.js
+    DEPENDS ${page_template} ${page_style} ${page_scripts}
+        ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/service_worker.js
+        ${PROJECT_SOURCE_DIR}/cmake/site_page.cmake
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
 add_dependencies(rozunda_site rozunda)

@@ -1,8 +1,8 @@
 // The page played in a real browser (Debian's chromium, headless, through playwright-core), as
 // players play it: on a desktop with the keyboard, on a phone by taps, in narrow and zoomed
 // windows, with a screen reader's view of it, offline and from disk. Keys are typed or tapped and
-// the terminal's screen is read back through its buffer. The site is served on 127.0.0.1 for the
-// test's length. The expected texts come from the tests' one spelling of them.
+// the screen is read back as a player sees it, the document's text. The site is served on
+// 127.0.0.1 for the test's length. The expected texts come from the tests' one spelling of them.
 //
 // Usage: node browser_test.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH

@@ -1,0 +1,57 @@
+# Writes the site's index.html from TEMPLATE with everything its first screen needs inside it:
+# STYLE in a <style> element, and SCRIPTS (the page's scripts, then the game's rozunda.js) each in
+# a <script> element of its own, run in that order at the end of the body. A slow connection then
+# fetches one file before the first screen, not four. The page's policy allows those scripts by
+# their SHA-256 digests, and still refuses any other inline script.
+# Run as cmake -DTEMPLATE=... -DSTYLE=... "-DSCRIPTS=a.js;b.js;..." -DOUTPUT=... -P site_page.cmake.
+
+# The base64 form of a digest given in hex, as a Content-Security-Policy hash source spells it.
+function(hex_to_base64 hex variable)
+    set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+    string(LENGTH "${hex}" length)
+    set(encoded "")
+    set(index 0)
+    while(index LESS length)
+        # Three bytes (six hex digits, fewer at the end) make four characters.
+        math(EXPR left "${length} - ${index}")
+        if(left GREATER 6)
+            set(left 6)
+        endif()
+        string(SUBSTRING "${hex}" ${index} ${left} group)
+        math(EXPR missing "(6 - ${left}) / 2")
+        string(REPEAT "00" ${missing} zeros)
+        math(EXPR value "0x${group}${zeros}")
+        set(characters "")
+        foreach(shift 18 12 6 0)
+            math(EXPR sextet "(${value} >> ${shift}) & 63")
+            string(SUBSTRING "${alphabet}" ${sextet} 1 character)
+            string(APPEND characters "${character}")
+        endforeach()
+        math(EXPR kept "4 - ${missing}")
+        string(SUBSTRING "${characters}" 0 ${kept} characters)
+        string(REPEAT "=" ${missing} padding)
+        string(APPEND characters "${padding}")
+        string(APPEND encoded "${characters}")
+        math(EXPR index "${index} + 6")
+    endwhile()
+    set(${variable} "${encoded}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${TEMPLATE}" page)
+file(READ "${STYLE}" style)
+set(elements "")
+set(hashes "")
+foreach(script ${SCRIPTS})
+    file(READ "${script}" text)
+    if(text MATCHES "</[sS][cC][rR][iI][pP][tT]")
+        message(FATAL_ERROR "${script} holds a closing script tag: it cannot stand inside the page")
+    endif()
+    string(SHA256 digest "${text}")
+    hex_to_base64(${digest} digest)
+    string(APPEND hashes " 'sha256-${digest}'")
+    string(APPEND elements "<script>${text}</script>\n")
+endforeach()
+string(REPLACE "@ROZUNDA_PAGE_STYLE@" "${style}" page "${page}")
+string(REPLACE "@ROZUNDA_PAGE_SCRIPTS@" "${elements}" page "${page}")
+string(REPLACE "@ROZUNDA_SCRIPT_HASHES@" "${hashes}" page "${page}")
+file(WRITE "${OUTPUT}" "${page}")
