@@ -2,9 +2,11 @@
 # from their names and contents, so that each build whose files differ keeps them under a cache
 # of its own. Run as cmake -DSITE=... -DTEMPLATE=... -P site_service_worker.cmake.
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM names service-worker.js)
+file(SHA256 ${SITE}/index.html page_digest)
+# The worker is not its own file to keep, and the page is kept as the scope's own address, "./".
+list(REMOVE_ITEM names service-worker.js index.html)
 list(SORT names)
-set(contents "")
+set(contents "index.html ${page_digest}\n")
 set(listed "")
 foreach(name ${names})
     file(SHA256 ${SITE}/${name} digest)

@@ -30,7 +30,7 @@ ExternalProject_Add(web_build
     BINARY_DIR ${web_build_dir}
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset web -B ${web_build_dir}
         -G ${CMAKE_GENERATOR} -DROZUNDA_WARNINGS_AS_ERRORS=${ROZUNDA_WARNINGS_AS_ERRORS}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${web_build_dir} --target rozunda_site
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${web_build_dir} --target rozunda_site rozunda_web_zip
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
 )
@@ -42,6 +42,8 @@ rozunda_npm_packages(rozunda_browser_test_packages ${PROJECT_SOURCE_DIR}/tests/b
 
 add_test(NAME browser_test
     COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/tests/browser/browser_test.mjs
-        --site ${web_build_dir}/site --node-modules ${browser_test_packages}/node_modules
+        --site ${web_build_dir}/site
+        --zip ${web_build_dir}/packages/rozunda-${PROJECT_VERSION}-web.zip --cmake ${CMAKE_COMMAND}
+        --node-modules ${browser_test_packages}/node_modules
         --expected-texts $<TARGET_FILE:rozunda_expected_texts> --chromium ${ROZUNDA_CHROMIUM})
 set_tests_properties(browser_test PROPERTIES TIMEOUT 300)

@@ -43,8 +43,10 @@ file(READ ${manifest} manifest_text)
 string(JSON icon_count LENGTH "${manifest_text}" icons)
 math(EXPR last_icon "${icon_count} - 1")
 set(copy_icons "")
+set(icon_names "")
 foreach(index RANGE ${last_icon})
     string(JSON icon_name GET "${manifest_text}" icons ${index} src)
+    list(APPEND icon_names ${icon_name})
     string(JSON icon_sizes GET "${manifest_text}" icons ${index} sizes)
     string(REGEX REPLACE "x.*" "" icon_size "${icon_sizes}")
     list(APPEND copy_icons COMMAND ${CMAKE_COMMAND} -E copy
@@ -70,3 +72,17 @@ add_custom_target(rozunda_site ALL
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
 add_dependencies(rozunda_site rozunda)
+
+# The upload for HTML5 game portals: the site's files in one zip with index.html at its root, and
+# nothing else, as packages/rozunda-VERSION-web.zip. Every file in it carries the release's date.
+set(site_files index.html manifest.webmanifest service-worker.js favicon.png ${icon_names})
+set(web_zip ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}-web.zip)
+add_custom_target(rozunda_web_zip
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${web_zip}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${web_zip} --format=zip
+        "--mtime=${ROZUNDA_RELEASE_DATE} 00:00:00 UTC" -- ${site_files}
+    WORKING_DIRECTORY ${site}
+    COMMENT "Packing the site for game portals into ${web_zip}"
+    VERBATIM)
+add_dependencies(rozunda_web_zip rozunda_site)

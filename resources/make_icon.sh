@@ -5,7 +5,7 @@
 # as PNG), and at the sizes the page's web app manifest names, as resources/icons/rozunda-SIZE.png.
 # Run it after changing the drawing or the sizes and commit what it writes; the build itself needs
 # neither tool.
-# Needs rsvg-convert (Debian librsvg2-bin) and icotool (Debian icoutils).
+# Needs rsvg-convert (Debian librsvg2-bin), icotool (Debian icoutils) and zopflipng (Debian zopfli).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,7 +27,9 @@ done
 icotool --create --bit-depth=32 --output rozunda.ico "${images[@]}" --raw="icons/rozunda-$largest.png"
 icotool --list rozunda.ico
 
-# The page's icons, at the sizes its web app manifest names (web/manifest.webmanifest).
+# The page's icons, at the sizes its web app manifest names (web/manifest.webmanifest), squeezed
+# losslessly: a first visit downloads them.
 for size in $(grep -o '"sizes": "[0-9]*x' ../web/manifest.webmanifest | grep -o '[0-9]*'); do
     rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "icons/rozunda-$size.png"
+    zopflipng -y -m "icons/rozunda-$size.png" "icons/rozunda-$size.png" >/dev/null
 done

@@ -187,7 +187,10 @@
     document.querySelector(".play-again").addEventListener("click", () => location.reload());
 
     fitField();
-    field.focus();
+    // The page takes the keys at load only when it is the window's own page: inside a game
+    // portal's frame, the page around it keeps its focus, and the first click or tap on the screen
+    // gives the game the keys.
+    if (window.self === window.top) field.focus();
     cursor.hidden = false;
 
     // The browser test asks for a hook by defining window.rozundaTest before this script runs;
@@ -201,11 +204,19 @@
     }
 
     // Played from a web host, the page keeps its files for playing offline; from disk it needs no
-    // keeping.
-    if ((location.protocol === "https:" || location.protocol === "http:") &&
-        "serviceWorker" in navigator) {
-        navigator.serviceWorker.register("service-worker.js");
+    // keeping. A sandboxed frame with no origin of its own may refuse even the question (reading
+    // navigator.serviceWorker throws) or the registration: the game plays on without it.
+    function keepForOffline() {
+        if (location.protocol !== "https:" && location.protocol !== "http:") return;
+        let workers = null;
+        try {
+            workers = navigator.serviceWorker ?? null;
+        } catch {
+            return;
+        }
+        workers?.register("service-worker.js").catch(() => {});
     }
+    keepForOffline();
 
     // What the game calls: its reads wait for handed-over lines, its screens go to the document.
     window.Module = {

@@ -4,16 +4,17 @@
 // the screen is read back as a player sees it, the document's text. The site is served on
 // 127.0.0.1 for the test's length. The expected texts come from the tests' one spelling of them.
 //
-// Usage: node browser_test.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
-//            --chromium PATH
+// Usage: node browser_test.mjs --site DIR --zip PORTAL_ZIP --cmake CMAKE --node-modules DIR
+//            --expected-texts PROGRAM --chromium PATH
 import {keyboardChecks} from "./keyboard_checks.mjs";
 import {loadTexts, newRecord, parseArguments, runInBrowser, screensOf} from "./page_driver.mjs";
 import {phoneChecks} from "./phone_checks.mjs";
+import {releaseChecks} from "./release_checks.mjs";
 import {siteChecks} from "./site_checks.mjs";
 import {siteSize} from "./site_server.mjs";
 
 const options = parseArguments(process.argv.slice(2),
-    ["site", "node-modules", "expected-texts", "chromium"]);
+    ["site", "zip", "cmake", "node-modules", "expected-texts", "chromium"]);
 const texts = loadTexts(options["expected-texts"]);
 const siteLimit = 1024 * 1024;
 
@@ -23,7 +24,8 @@ await runInBrowser(options, async (browser, origin) => {
     const size = siteSize(options.site);
     if (size > siteLimit) throw new Error(`the site is ${size} bytes, over ${siteLimit}`);
     console.log(`ok: the site is ${size} bytes`);
-    for (const [name, check] of [...keyboardChecks, ...phoneChecks, ...siteChecks]) {
+    for (const [name, check] of [...keyboardChecks, ...phoneChecks, ...siteChecks,
+        ...releaseChecks]) {
         await check(run);
         console.log(`ok: ${name}`);
     }

@@ -1,7 +1,9 @@
 // The page as a site: what axe-core and Chromium's accessibility tree find, the
 // Content-Security-Policy that refuses any inline script, play offline after one visit, what
-// Chromium says of installing it, and play from the site's folder opened from disk.
-import {mkdtempSync, readFileSync, rmSync} from "node:fs";
+// Chromium says of installing it, play from the site's folder opened from disk, and the game
+// portals' zip played in a sandboxed frame of another origin.
+import {execFileSync} from "node:child_process";
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
@@ -9,6 +11,7 @@ import {pathToFileURL} from "node:url";
 import {
     launchWithProfile, newGamePage, newRecord, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
+import {originOf, serve} from "./site_server.mjs";
 import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
 import {phone} from "./phone_checks.mjs";
 
@@ -94,7 +97,7 @@ async function offline(run) {
     const page = await openGame(run);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await waitUntil(page, () => page.evaluate(async () =>
-        (await caches.keys()).some((name) => name.startsWith("rozunda-"))),
+        (await caches.keys()).some((name) => name.startsWith("rozunda "))),
     "the site's files kept for offline play");
     await page.context().setOffline(true);
     await page.reload();
@@ -139,10 +142,76 @@ async function fromDisk(run) {
     await page.close();
 }
 
+// The sandbox a portal's frame has: the least, and what portals often add.
+const portalSandboxes = ["allow-scripts",
+    "allow-scripts allow-same-origin allow-pointer-lock allow-popups"];
+
+// The zip a portal takes: index.html at its root, the site's files and nothing else, under 1 MiB.
+function checkPortalZip(run, folder) {
+    const zip = run.options.zip;
+    if (statSync(zip).size >= 1024 * 1024) throw new Error(`the zip is ${statSync(zip).size} bytes`);
+    const listed = execFileSync(run.options.cmake, ["-E", "tar", "tf", zip], {encoding: "utf8"})
+        .split("\n").filter((name) => name !== "").sort();
+    const site = readdirSync(run.options.site).sort();
+    if (listed.join(" ") !== site.join(" ")) {
+        throw new Error(`the zip holds ${listed.join(", ")} instead of the site's ${site.join(", ")}`);
+    }
+    execFileSync(run.options.cmake, ["-E", "tar", "xf", resolve(zip)], {cwd: folder});
+}
+
+async function portal(run) {
+    const work = mkdtempSync(join(tmpdir(), "rozunda-portal-"));
+    const unzipped = join(work, "game");
+    const host = join(work, "host");
+    execFileSync(run.options.cmake, ["-E", "make_directory", unzipped, host]);
+    checkPortalZip(run, unzipped);
+    // The portal's page on one origin, with its own search field that takes the focus at load;
+    // the game on another.
+    const game = await serve(unzipped);
+    const portalServer = await serve(host);
+    try {
+        for (const sandbox of portalSandboxes) {
+            writeFileSync(join(host, "index.html"), `<!doctype html><html lang="en"><head>
+<meta charset="utf-8"><link rel="icon" href="data:,"><title>A portal</title></head><body>
+<input id="search" aria-label="Search the portal" autofocus>
+<iframe title="rozunda" sandbox="${sandbox}" src="${originOf(game)}/" width="800" height="600">
+</iframe></body></html>`);
+            const record = newRecord();
+            const page = await newGamePage(run.browser, record);
+            await page.goto(originOf(portalServer) + "/");
+            const frame = page.frameLocator("iframe");
+            const inFrame = () => page.frames().find((candidate) =>
+                candidate.url().startsWith(originOf(game)));
+            await waitUntil(page, async () => inFrame() !== undefined, `${sandbox}: no game frame`);
+            await waitForScreen(inFrame(), run.screens.story(0), `${sandbox}: the first screen`);
+            const focused = await page.evaluate(() => document.activeElement?.id);
+            if (focused !== "search") {
+                throw new Error(`${sandbox}: the game took the focus from the portal's search field`);
+            }
+            // The first click gives the game the keys.
+            await frame.locator("#screen").click();
+            await page.keyboard.press("Enter");
+            await waitForScreen(inFrame(), run.screens.story(1), `${sandbox}: after a click, Enter`);
+            if (record.errors.length > 0) {
+                throw new Error(`${sandbox}: script errors: ${record.errors.join("; ")}`);
+            }
+            if (record.violations.length > 0) {
+                throw new Error(`${sandbox}: refused: ${record.violations.join("; ")}`);
+            }
+            await page.close();
+        }
+    } finally {
+        game.close();
+        portalServer.close();
+        rmSync(work, {recursive: true, force: true});
+    }
+}
+
 export const siteChecks = [
     ["axe-core and the accessibility tree, on a desktop and a phone", accessibility],
     ["the Content-Security-Policy refuses an inline script", policy],
     ["offline after one visit", offline],
     ["installable", installable],
     ["opened from disk", fromDisk],
+    ["the portals' zip, in a sandboxed frame of another origin", portal],
 ];

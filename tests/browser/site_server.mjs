@@ -1,6 +1,8 @@
 // The site served on 127.0.0.1 from a free port, for the browser test and the page's figures:
-// files only from the site's own folder, with the types a static host gives them, compressed as
-// static hosts do: with Brotli for a browser that takes it (Chromium does), else with gzip.
+// files only from the site's own folders, with the types a static host gives them, compressed as
+// static hosts do: with Brotli for a browser that takes it (Chromium does), else with gzip. A
+// server may hold several copies of the site under their own paths, send max-age as a host can,
+// count the requests for each path, and be switched to a new release.
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import {createServer} from "node:http";
 import {extname, join, resolve, sep} from "node:path";
@@ -25,18 +27,30 @@ function compressedOnce(file, body, encoding) {
     return compressed.get(key);
 }
 
-// Starts serving the folder; resolves to the server once it listens.
-export function serve(folder) {
-    const root = resolve(folder);
-    const server = createServer((request, response) => {
+// Starts serving; resolves to the server once it listens. `mounts` is a folder served at "/", or
+// an object from path prefixes ("/a/") to folders. With `maxAge`, every answer says
+// Cache-Control: max-age=maxAge. The server counts the requests for each path in
+// server.requestCounts, and server.mounts may be changed to serve a new release.
+export function serve(mounts, {maxAge = null} = {}) {
+    let server = null;
+    const handle = (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-        const file = resolve(root, "." + (path === "/" ? "/index.html" : path));
+        server.requestCounts.set(path, (server.requestCounts.get(path) ?? 0) + 1);
+        const prefix = Object.keys(server.mounts).filter((mount) => path.startsWith(mount))
+            .sort((a, b) => b.length - a.length)[0];
         let body = null;
-        if (file.startsWith(root + sep)) {
-            try {
-                body = readFileSync(file);
-            } catch {
-                body = null;
+        let file = "";
+        if (prefix !== undefined) {
+            const root = resolve(server.mounts[prefix]);
+            const inside = path.slice(prefix.length);
+            file = resolve(root, "." + (inside === "" || inside.endsWith("/") ? "/" + inside +
+                "index.html" : "/" + inside));
+            if (file.startsWith(root + sep)) {
+                try {
+                    body = readFileSync(file);
+                } catch {
+                    body = null;
+                }
             }
         }
         if (body === null) {
@@ -44,6 +58,7 @@ export function serve(folder) {
             return;
         }
         const headers = {"Content-Type": contentTypes[extname(file)] ?? "application/octet-stream"};
+        if (maxAge !== null) headers["Cache-Control"] = `max-age=${maxAge}`;
         const accepted = request.headers["accept-encoding"] ?? "";
         const encoding = /\bbr\b/.test(accepted) ? "br" : /\bgzip\b/.test(accepted) ? "gzip" : null;
         if (encoding) {
@@ -52,7 +67,10 @@ export function serve(folder) {
         }
         response.writeHead(200, headers);
         response.end(body);
-    });
+    };
+    server = createServer(handle);
+    server.mounts = typeof mounts === "string" ? {"/": mounts} : mounts;
+    server.requestCounts = new Map();
     return new Promise((started) => server.listen(0, "127.0.0.1", () => started(server)));
 }
 
