@@ -1,5 +1,5 @@
 // The page's figures for the README, measured in Debian's Chromium (headless, through
-// playwright-core) on servers of their own on 127.0.0.1 that compress as static hosts do: the
+// puppeteer-core) on servers of their own on 127.0.0.1 that compress as static hosts do: the
 // site's size, raw, with gzip -9 and with Brotli; the time from loading the page to the first
 // frame that shows its first screen, beside the same for a floor page (a bare index.html that
 // shows the game's first line in the same fonts, with no script), and the bytes loaded before
@@ -16,8 +16,8 @@ import {tmpdir} from "node:os";
 import {join} from "node:path";
 
 import {
-    linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowser, screensOf,
-    waitForFirstRow, waitForScreen,
+    linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowsers, screensOf,
+    sleep, waitForFirstRow, waitForScreen,
 } from "../tests/browser/page_driver.mjs";
 import {goToMenu, keyboard, openGame, touchKeys} from "../tests/browser/game_steps.mjs";
 import {phone} from "../tests/browser/phone_checks.mjs";
@@ -30,7 +30,8 @@ const screens = screensOf(texts);
 const record = newRecord();
 
 const profiles = {
-    desktop: {name: "a desktop, local server", context: {}, slow: false},
+    desktop: {name: "a desktop, local server", context: {viewport: {width: 1280, height: 720}},
+        slow: false},
     phone: {name: "a phone profile", context: phone, slow: true},
 };
 
@@ -39,7 +40,7 @@ const profiles = {
 async function profilePage(browser, profile) {
     const page = await newGamePage(browser, record, profile.context);
     if (profile.slow) {
-        const session = await page.context().newCDPSession(page);
+        const session = await page.createCDPSession();
         await session.send("Emulation.setCPUThrottlingRate", {rate: 4});
         await session.send("Network.enable");
         await session.send("Network.emulateNetworkConditions", {
@@ -55,7 +56,7 @@ async function profilePage(browser, profile) {
 // Watches, from the start of every document, for the first animation frame whose page shows
 // `text`, and records its time from the navigation's start.
 function watchForText(page, text) {
-    return page.addInitScript((wanted) => {
+    return page.evaluateOnNewDocument((wanted) => {
         const look = () => {
             if (document.body?.textContent.includes(wanted)) {
                 window.rozundaShown = performance.now();
@@ -85,9 +86,8 @@ async function firstScreenTime(browser, url, profile) {
         const page = await profilePage(browser, profile);
         await watchForText(page, linesOf(texts.storyText0)[0]);
         await page.goto(url);
-        await page.waitForFunction(() => window.rozundaShown !== undefined, null, {timeout: 30000});
+        await page.waitForFunction(() => window.rozundaShown !== undefined, {timeout: 30000});
         const shown = await page.evaluate(() => window.rozundaShown);
-        await page.waitForLoadState("load");
         loads.push(shown);
         bytes.push(await bytesAskedBefore(page, shown));
         await page.close();
@@ -140,7 +140,7 @@ async function screenChangeTime(browser, origin, profile) {
     const changes = [];
     for (let index = 1; index < 9; ++index) {
         const shown = timeToShow(page, linesOf(texts["storyText" + index])[0]);
-        await page.waitForTimeout(50);
+        await sleep(50);
         await keys.enter();
         changes.push(await shown);
     }
@@ -152,7 +152,8 @@ async function screenChangeTime(browser, origin, profile) {
 // the picture shows it.
 async function screenshot(browser, origin, profile, file) {
     const run = {browser, origin, record, texts, screens};
-    const page = await openGame(run, {...profile.context, reducedMotion: "reduce"});
+    const page = await openGame(run, {...profile.context, deviceScaleFactor: 1,
+        reducedMotion: "reduce"});
     const keys = profile.slow ? touchKeys(page) : keyboard(page);
     await goToMenu(page, run, keys);
     await keys.digit("1");
@@ -162,11 +163,11 @@ async function screenshot(browser, origin, profile, file) {
     await waitForFirstRow(page, texts.attackAction);
     // Whatever the fonts still had to draw, drawn.
     await page.evaluate(() => document.fonts.ready);
-    await page.screenshot({path: file, fullPage: !profile.slow, scale: "css"});
+    await page.screenshot({path: file, fullPage: !profile.slow});
     await page.close();
 }
 
-await runInBrowser(options, async (browser, origin) => {
+await runInBrowsers({...options, firefox: undefined}, async (browser, origin) => {
     const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
     const compressed = compressedSiteSizes(options.site);
     console.log(`the site: ${kilobytes(siteSize(options.site))}, ` +

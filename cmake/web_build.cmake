@@ -1,6 +1,6 @@
-# The page's build inside the native one: when Emscripten, Node.js and Chromium are installed, the
-# site is built beside the native build, through the web preset, and played in headless Chromium
-# as one test of this build.
+# The page's build inside the native one: when Emscripten, Node.js, Chromium and Firefox are
+# installed, the site is built beside the native build, through the web preset, and played in
+# headless Chromium and Firefox as one test of this build.
 # Without them the browser test reports skipped, except under CI, where a missing tool is an error.
 option(ROZUNDA_WEB_TESTS "Build the page with Emscripten and play it in Chromium" ON)
 if(NOT ROZUNDA_WEB_TESTS)
@@ -13,6 +13,7 @@ rozunda_find_test_tool(ROZUNDA_EMXX em++ emscripten web_missing)
 rozunda_find_test_tool(ROZUNDA_NODE node nodejs web_missing)
 rozunda_find_test_tool(ROZUNDA_NPM_FOR_TESTS npm nodejs web_missing)
 rozunda_find_test_tool(ROZUNDA_CHROMIUM "chromium;chromium-browser" chromium web_missing)
+rozunda_find_test_tool(ROZUNDA_FIREFOX "firefox-esr;firefox" firefox-esr web_missing)
 rozunda_configure_preset_value(emscripten_toolchain web toolchainFile)
 if(NOT EXISTS "${emscripten_toolchain}")
     list(APPEND web_missing emscripten)
@@ -45,5 +46,6 @@ add_test(NAME browser_test
         --site ${web_build_dir}/site
         --zip ${web_build_dir}/packages/rozunda-${PROJECT_VERSION}-web.zip --cmake ${CMAKE_COMMAND}
         --node-modules ${browser_test_packages}/node_modules
-        --expected-texts $<TARGET_FILE:rozunda_expected_texts> --chromium ${ROZUNDA_CHROMIUM})
-set_tests_properties(browser_test PROPERTIES TIMEOUT 300)
+        --expected-texts $<TARGET_FILE:rozunda_expected_texts> --chromium ${ROZUNDA_CHROMIUM}
+        --firefox ${ROZUNDA_FIREFOX})
+set_tests_properties(browser_test PROPERTIES TIMEOUT 600)

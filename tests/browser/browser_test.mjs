@@ -1,13 +1,15 @@
-// The page played in a real browser (Debian's chromium, headless, through playwright-core), as
-// players play it: on a desktop with the keyboard, on a phone by taps, in narrow and zoomed
-// windows, with a screen reader's view of it, offline and from disk. Keys are typed or tapped and
-// the screen is read back as a player sees it, the document's text. The site is served on
-// 127.0.0.1 for the test's length. The expected texts come from the tests' one spelling of them.
+// The page played in real browsers (Debian's chromium and firefox-esr, headless, through
+// puppeteer-core), as players play it: on a desktop with the keyboard, on a phone by taps, in
+// narrow and zoomed windows, with a screen reader's view of it, offline and from disk, in a
+// portal's sandboxed frame, and across a new release. Keys are typed or tapped and the screen is
+// read back as a player sees it, the document's text. The site is served on 127.0.0.1 for the
+// test's length. The expected texts come from the tests' one spelling of them. A check that one
+// engine cannot run says so by name, with why.
 //
 // Usage: node browser_test.mjs --site DIR --zip PORTAL_ZIP --cmake CMAKE --node-modules DIR
-//            --expected-texts PROGRAM --chromium PATH
+//            --expected-texts PROGRAM --chromium PATH [--firefox PATH]
 import {keyboardChecks} from "./keyboard_checks.mjs";
-import {loadTexts, newRecord, parseArguments, runInBrowser, screensOf} from "./page_driver.mjs";
+import {loadTexts, newRecord, parseArguments, runInBrowsers, screensOf} from "./page_driver.mjs";
 import {phoneChecks} from "./phone_checks.mjs";
 import {releaseChecks} from "./release_checks.mjs";
 import {siteChecks} from "./site_checks.mjs";
@@ -18,16 +20,20 @@ const options = parseArguments(process.argv.slice(2),
 const texts = loadTexts(options["expected-texts"]);
 const siteLimit = 1024 * 1024;
 
-await runInBrowser(options, async (browser, origin) => {
+await runInBrowsers(options, async (browser, origin, engine) => {
     const record = newRecord();
-    const run = {browser, origin, record, texts, screens: screensOf(texts), options};
+    const run = {browser, origin, engine, record, texts, screens: screensOf(texts), options};
     const size = siteSize(options.site);
     if (size > siteLimit) throw new Error(`the site is ${size} bytes, over ${siteLimit}`);
-    console.log(`ok: the site is ${size} bytes`);
-    for (const [name, check] of [...keyboardChecks, ...phoneChecks, ...siteChecks,
+    console.log(`ok in ${engine}: the site is ${size} bytes`);
+    for (const [name, check, onlyIn] of [...keyboardChecks, ...phoneChecks, ...siteChecks,
         ...releaseChecks]) {
+        if (onlyIn && onlyIn.engine !== engine) {
+            console.log(`skipped in ${engine}: ${name} (${onlyIn.why})`);
+            continue;
+        }
         await check(run);
-        console.log(`ok: ${name}`);
+        console.log(`ok in ${engine}: ${name}`);
     }
     const foreign = record.requests.filter((url) => !url.startsWith(origin + "/"));
     if (foreign.length > 0) throw new Error(`requests outside the site: ${foreign.join(", ")}`);
@@ -35,6 +41,6 @@ await runInBrowser(options, async (browser, origin) => {
     if (record.violations.length > 0) {
         throw new Error(`refused by the page's policy: ${record.violations.join("; ")}`);
     }
-    console.log(`ok: ${record.requests.length} requests, all to the site; no script error and ` +
-        "nothing refused by the page's policy");
+    console.log(`ok in ${engine}: ${record.requests.length} requests, all to the site; no script ` +
+        "error and nothing refused by the page's policy");
 });

@@ -5,9 +5,10 @@ import {
     linesOf, newGamePage, same, waitForFirstRow, waitForLines, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
 
-// Opens the game in a new page (see newGamePage) and waits for its first screen.
-export async function openGame(run, contextOptions = {}) {
-    const page = await newGamePage(run.browser, run.record, contextOptions);
+// Opens the game in a new page shown as `view` says (see newGamePage) and waits for its first
+// screen.
+export async function openGame(run, view = {}) {
+    const page = await newGamePage(run.browser, run.record, view);
     await page.goto(run.origin + "/");
     await waitForScreen(page, run.screens.story(0), "the first screen");
     return page;
@@ -19,8 +20,8 @@ export const keyboard = (page) => ({
     digit: (digit) => page.keyboard.type(digit),
 });
 export const touchKeys = (page) => ({
-    enter: () => page.locator('.touch-key[data-key="Enter"]').tap(),
-    digit: (digit) => page.locator(`.touch-key[data-key="${digit}"]`).tap(),
+    enter: () => page.tap('.touch-key[data-key="Enter"]'),
+    digit: (digit) => page.tap(`.touch-key[data-key="${digit}"]`),
 });
 
 // From story screen `from` to story screen `to` (counted from 0), one Enter a screen; `where`, if
@@ -69,12 +70,12 @@ export async function attackToTheEnd(page, run, keys) {
 }
 
 export async function exitStatus(page) {
-    return page.locator("#screen").getAttribute("data-exit-status");
+    return page.$eval("#screen", (screen) => screen.getAttribute("data-exit-status"));
 }
 
 export async function waitForExitStatus(page, status, what) {
     await page.waitForFunction((wanted) =>
-        document.getElementById("screen").dataset.exitStatus === wanted, status, {timeout: 10000})
+        document.getElementById("screen").dataset.exitStatus === wanted, {timeout: 10000}, status)
         .catch(async () => {
             throw new Error(`${what}: exit status ${await exitStatus(page)} instead of ${status}`);
         });
@@ -83,20 +84,25 @@ export async function waitForExitStatus(page, status, what) {
 // Once the game has ended: the cursor gone, and under the screen the line that says so, with its
 // button to play again.
 export async function expectEndLine(page, what) {
-    await waitUntil(page, () => page.locator(".play-again").isVisible(), `${what}: no Play again`);
-    const line = await page.locator(".game-over-text").innerText();
+    await waitUntil(page, () => playAgainShown(page), `${what}: no Play again`);
+    const line = await page.$eval(".game-over-text", (ending) => ending.innerText);
     if (!line.includes("ゲームは終わりました") || !line.includes("The game is over")) {
         throw new Error(`${what}: the end line says "${line}"`);
     }
-    const cursorShown = await page.locator("#cursor").evaluate((cursor) =>
+    const cursorShown = await page.$eval("#cursor", (cursor) =>
         getComputedStyle(cursor).visibility !== "hidden");
     if (cursorShown) throw new Error(`${what}: the cursor still shows`);
 }
 
-// Plays again from the end line: a new game's first screen, with no end line and no exit status.
+function playAgainShown(page) {
+    return page.$eval(".play-again", (button) => !button.hidden && button.offsetParent !== null);
+}
+
+// Plays again from the end line, with `press(selector)`: a new game's first screen, with no end
+// line and no exit status.
 export async function playAgain(page, run, press) {
-    await press(page.locator(".play-again"));
+    await press(".play-again");
     await waitForScreen(page, run.screens.story(0), "a new game after Play again");
     if (await exitStatus(page) !== null) throw new Error("the new game has an exit status");
-    if (await page.locator(".play-again").isVisible()) throw new Error("Play again still shows");
+    if (await playAgainShown(page)) throw new Error("Play again still shows");
 }

@@ -2,7 +2,10 @@
 // input gives (composed and pasted text, keys typed ahead, Backspace), Ctrl+C (and copying with
 // it) and Ctrl+D, Backspace over any character, the screen's text for screen readers, the focus,
 // and a cursor that keeps still and stays in forced colours.
-import {expectStill, linesOf, waitForFirstRow, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {
+    expectStill, insertText, linesOf, pressWithControl, reduceMotion, waitForFirstRow,
+    waitForScreen, waitUntil,
+} from "./page_driver.mjs";
 import {
     attackToTheEnd, exitStatus, expectEndLine, goToMenu, keyboard, openGame, playAgain,
     waitForExitStatus, walkStory,
@@ -17,7 +20,7 @@ async function wholeGame(run) {
     await waitForScreen(page, screens.story(1), "after Enter, the second screen alone");
 
     // Japanese committed from an input method, on one line: it ends this wait only.
-    await page.keyboard.insertText("ロズンダ");
+    await insertText(page, "ロズンダ");
     await page.keyboard.type("abc");
     await page.keyboard.press("Enter");
     await waitForScreen(page, screens.story(2), "a line of several characters");
@@ -28,13 +31,23 @@ async function wholeGame(run) {
     await waitForScreen(page, screens.story(5), "three Enters typed ahead");
     await expectStill(page, screens.story(5), "three Enters typed ahead");
 
-    // Pasted text is typed: each line break an Enter.
-    await page.evaluate(() => {
-        const data = new DataTransfer();
-        data.setData("text/plain", "x\ny\n");
-        document.activeElement.dispatchEvent(
-            new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
-    });
+    // Pasted text is typed: each line break an Enter. Firefox gives a page's own paste event no
+    // text, so there the two lines are typed instead.
+    if (run.engine === "firefox") {
+        console.log("skipped in firefox: a pasted block of two lines (Firefox reads no text from " +
+            "a paste event a page makes)");
+        for (const line of ["x", "y"]) {
+            await page.keyboard.type(line);
+            await page.keyboard.press("Enter");
+        }
+    } else {
+        await page.evaluate(() => {
+            const data = new DataTransfer();
+            data.setData("text/plain", "x\ny\n");
+            document.activeElement.dispatchEvent(
+                new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
+        });
+    }
     await waitForScreen(page, screens.story(7), "two pasted lines");
     // The last story screen's Enter echoes a line break, then the opening lines come under it.
     await goToMenu(page, run, keyboard(page), 7);
@@ -65,13 +78,13 @@ async function wholeGame(run) {
     await page.keyboard.press("Enter");
     await expectStill(page, linesOf(end), "after the end text");
     await expectEndLine(page, "after the end text");
-    await playAgain(page, run, (button) => button.click());
+    await playAgain(page, run, (button) => page.click(button));
     await page.close();
 }
 
 async function interrupted(run) {
     const page = await openGame(run);
-    await page.keyboard.press("Control+C");
+    await pressWithControl(page, "c");
     await waitForExitStatus(page, interruptedStatus, "Ctrl+C");
     const first = run.screens.story(0);
     const withEcho = [...first.slice(0, -1), first.at(-1) + "^C"];
@@ -84,7 +97,7 @@ async function interrupted(run) {
 
 async function inputEnded(run) {
     const page = await openGame(run);
-    await page.keyboard.press("Control+D");
+    await pressWithControl(page, "d");
     await waitForExitStatus(page, "1", "Ctrl+D on an empty line");
     await expectEndLine(page, "after Ctrl+D");
     await page.close();
@@ -97,7 +110,8 @@ const erasedCharacters = [
     {name: "an emoji", typed: "😀"},
     {name: "a flag", typed: "🇯🇵"},
     {name: "a heart with its emoji presentation", typed: "❤️"},
-    {name: "a family joined by zero-width joiners", typed: "👨‍👩‍👧"},
+    {name: "a family joined by zero-width joiners", typed: "👨‍👩‍👧", notIn: {engine: "firefox",
+        why: "Firefox's own Backspace takes such a family apart one person at a time"}},
     {name: "a Japanese letter", typed: "ロ"},
     {name: "a digit", typed: "3"},
 ];
@@ -109,7 +123,12 @@ async function backspaceOverAnyCharacter(run) {
     await page.keyboard.type("a");
     await waitForScreen(page, withLetter, "a typed");
     for (const character of erasedCharacters) {
-        await page.keyboard.insertText(character.typed);
+        if (character.notIn?.engine === run.engine) {
+            console.log(`skipped in ${run.engine}: one Backspace over ${character.name} ` +
+                `(${character.notIn.why})`);
+            continue;
+        }
+        await insertText(page, character.typed);
         await waitForScreen(page, [withLetter[0], withLetter[1] + character.typed],
             `${character.name} typed`);
         await page.keyboard.press("Backspace");
@@ -131,7 +150,7 @@ async function copyWithCtrlC(run) {
         window.getSelection().removeAllRanges();
         window.getSelection().addRange(range);
     });
-    await page.keyboard.press("Control+C");
+    await pressWithControl(page, "c");
     const copied = await page.evaluate(() => window.rozundaTest.copied);
     if (!copied.includes(run.texts.storyText0.trim())) {
         throw new Error(`Ctrl+C with the screen selected copied "${copied}"`);
@@ -139,7 +158,7 @@ async function copyWithCtrlC(run) {
     await expectStill(page, run.screens.story(0), "Ctrl+C with a selection");
     if (await exitStatus(page) !== null) throw new Error("Ctrl+C with a selection ended the game");
     await page.evaluate(() => window.getSelection().removeAllRanges());
-    await page.locator("#game-input").focus();
+    await page.focus("#game-input");
     await page.keyboard.press("Enter");
     await waitForScreen(page, run.screens.story(1), "the game goes on after copying");
     await page.close();
@@ -149,7 +168,7 @@ async function copyWithCtrlC(run) {
 // nothing of the one before; the player's echoed lines, which the field has already said, left
 // out.
 function liveText(page) {
-    return page.locator("#screen-text").evaluate((region) => [...region.childNodes]
+    return page.$eval("#screen-text", (region) => [...region.childNodes]
         .filter((node) => node.nodeType === Node.TEXT_NODE || !node.hasAttribute("aria-hidden"))
         .map((node) => node.textContent).join(""));
 }
@@ -157,7 +176,8 @@ function liveText(page) {
 async function screenText(run) {
     const {texts} = run;
     const page = await openGame(run);
-    if (await page.locator("#screen-text").getAttribute("aria-live") !== "polite") {
+    if (await page.$eval("#screen-text", (region) => region.getAttribute("aria-live")) !==
+        "polite") {
         throw new Error("the screen's text is not in a polite live region");
     }
     await waitUntil(page, async () => await liveText(page) === texts.storyScreen0,
@@ -178,7 +198,7 @@ async function screenText(run) {
     await page.keyboard.press("Enter");
     await waitForScreen(page, [...run.screens.lastStory, "x", ...linesOf(texts.openingLines)],
         "the battle's opening under the line typed");
-    const echoHidden = await page.locator("#screen-text span").evaluateAll((spans) =>
+    const echoHidden = await page.$$eval("#screen-text span", (spans) =>
         spans.length > 0 && spans.every((span) => span.getAttribute("aria-hidden") === "true"));
     if (!echoHidden) throw new Error("the echoed line is in the live region's reading too");
     await page.close();
@@ -203,7 +223,7 @@ async function focusAndTab(run) {
 
 // The cursor's blinking and its colour, as drawn.
 function cursorStyle(page) {
-    return page.locator("#cursor").evaluate((cursor) => {
+    return page.$eval("#cursor", (cursor) => {
         const style = getComputedStyle(cursor);
         return {animation: style.animationName, visibility: style.visibility,
             background: style.backgroundColor, width: cursor.getBoundingClientRect().width};
@@ -214,13 +234,15 @@ async function stillCursor(run) {
     const page = await openGame(run, {reducedMotion: "reduce"});
     const blinks = async () => (await cursorStyle(page)).animation !== "none";
     if (await blinks()) throw new Error("the cursor blinks under prefers-reduced-motion: reduce");
-    await page.emulateMedia({reducedMotion: "no-preference"});
+    await reduceMotion(page, "no-preference");
     await waitUntil(page, blinks, "the cursor blinks again once reduced motion is no longer asked for");
-    await page.emulateMedia({reducedMotion: "reduce"});
+    await reduceMotion(page, "reduce");
     await waitUntil(page, async () => !await blinks(),
         "the cursor stops when reduced motion is asked for again");
     // In forced colours the cursor is drawn in the system's text colour, not lost.
-    await page.emulateMedia({forcedColors: "active"});
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setEmulatedMedia", {features: [
+        {name: "forced-colors", value: "active"}, {name: "prefers-reduced-motion", value: "reduce"}]});
     const forced = await cursorStyle(page);
     if (forced.visibility !== "visible" || forced.width < 4 ||
         /rgba\(0, 0, 0, 0\)|transparent/.test(forced.background)) {
@@ -237,5 +259,6 @@ export const keyboardChecks = [
     ["Ctrl+C with text selected copies it", copyWithCtrlC],
     ["the screen's text for screen readers, at once", screenText],
     ["the focus at load, and Tab", focusAndTab],
-    ["the cursor under reduced motion and in forced colours", stillCursor],
+    ["the cursor under reduced motion and in forced colours", stillCursor,
+        {engine: "chromium", why: "emulating the system's media features needs the DevTools protocol"}],
 ];

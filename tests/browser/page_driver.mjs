@@ -1,6 +1,7 @@
-// Driving the page in Debian's Chromium (headless, through playwright-core) for the browser test
-// and the page's figures: the command line, the tests' expected texts, the browser, and the
-// screen read as a player sees it: the document's text of the screen and what the field holds.
+// Driving the page in Debian's Chromium and Firefox (headless, through puppeteer-core: the DevTools
+// protocol for Chromium, WebDriver BiDi for Firefox) for the browser test and the page's figures:
+// the command line, the tests' expected texts, the browsers, the keys as a player types them, and
+// the screen read as a player sees it: the document's text of the screen and what the field holds.
 import {execFileSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {join, resolve} from "node:path";
@@ -31,40 +32,50 @@ export function loadTexts(program) {
     return JSON.parse(execFileSync(program, ["--json"], {encoding: "utf8"}));
 }
 
+export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+// Chromium reaches for Google's services at every start unless told not to; the machines that run
+// the tests reach no network. As root it does not start without --no-sandbox, which players,
+// never root, do not need.
 const chromiumArguments = ["--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])];
 
-function playwright(nodeModules) {
-    return createRequire(join(resolve(nodeModules), "noop.js"))("playwright-core").chromium;
+function puppeteer(nodeModules) {
+    return createRequire(join(resolve(nodeModules), "noop.js"))("puppeteer-core");
 }
 
-// Starts Debian's Chromium, headless, with playwright-core from the given node_modules folder.
-export async function launchBrowser(chromiumPath, nodeModules) {
-    return playwright(nodeModules).launch({executablePath: chromiumPath, args: chromiumArguments});
+// Starts a browser, headless: `engine` is "chromium" or "firefox", at `path`, with puppeteer-core
+// from the given node_modules folder. `userDataDir` gives it a profile of its own, as a player's
+// browser has; what Chromium says of installing a page needs one.
+export async function launchBrowser(engine, path, nodeModules, userDataDir = undefined) {
+    return puppeteer(nodeModules).launch({
+        browser: engine === "firefox" ? "firefox" : "chrome",
+        executablePath: path,
+        headless: true,
+        args: engine === "firefox" ? [] : chromiumArguments,
+        userDataDir,
+    });
 }
 
-// The same with a profile of its own in `folder`, as a player's browser has, rather than the
-// incognito contexts of launchBrowser: what Chromium says of installing a page needs one.
-export async function launchWithProfile(chromiumPath, nodeModules, folder) {
-    return playwright(nodeModules).launchPersistentContext(folder,
-        {executablePath: chromiumPath, args: chromiumArguments});
-}
-
-// Serves the site (--site) on 127.0.0.1, starts the browser (--chromium, --node-modules) and runs
-// `work(browser, origin)`; then stops both and ends the process, with status 1 if `work` threw.
-export async function runInBrowser(options, work) {
+// Serves the site (--site) on 127.0.0.1 and, in each browser given (--chromium, --firefox), runs
+// `work(browser, origin, engine)`; then stops them and ends the process, with status 1 if `work`
+// threw in any.
+export async function runInBrowsers(options, work) {
     const server = await serve(options.site);
-    const browser = await launchBrowser(options.chromium, options["node-modules"]);
     let failed = false;
-    try {
-        await work(browser, originOf(server));
-    } catch (error) {
-        console.error(`FAIL: ${error.message}`);
-        failed = true;
-    } finally {
-        await browser.close();
-        server.close();
+    for (const engine of ["chromium", "firefox"].filter((name) => options[name])) {
+        const browser = await launchBrowser(engine, options[engine], options["node-modules"]);
+        try {
+            await work(browser, originOf(server), engine);
+        } catch (error) {
+            console.error(`FAIL in ${engine}: ${error.message}`);
+            failed = true;
+        } finally {
+            await browser.close();
+        }
     }
+    server.close();
     process.exit(failed ? 1 : 0);
 }
 
@@ -74,30 +85,60 @@ export function newRecord() {
     return {requests: [], errors: [], violations: []};
 }
 
-// A new page, in a context of its own made with `contextOptions` (a viewport, touch, reduced
-// motion...), that asks the game's page for its test hook (see page.js). Every request, every script
-// error and every Content-Security-Policy violation goes into `record` (requests, errors,
-// violations); the page's own violations are in window.rozundaTest.violations too. Closing the
-// page closes its context.
-export async function newGamePage(browser, record, contextOptions = {}) {
-    const context = await browser.newContext(contextOptions);
+// What the page's own policy refuses is said on the console with this start, so every engine
+// reports it the same way.
+const violationMark = "rozunda-test policy refused: ";
+
+// A new page, in a browser context of its own (or in `view.context`, to share one origin's storage
+// with other pages), shown as `view` says: {viewport, deviceScaleFactor, isMobile, hasTouch} as on
+// a phone, {reducedMotion: "reduce"}. It asks the game's page for its test hook (see page.js).
+// Every request, every script error and every Content-Security-Policy violation goes into `record`
+// (requests, errors, violations); the page's own violations are in window.rozundaTest.violations
+// too. Closing the page closes the context it made.
+export async function newGamePage(browser, record, view = {}) {
+    const context = view.context ?? await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.exposeFunction("rozundaPolicyViolation", (text) => record.violations?.push(text));
-    await page.addInitScript(() => {
+    if (!view.context) page.once("close", () => context.close().catch(() => {}));
+    if (view.viewport) {
+        await page.setViewport({...view.viewport, deviceScaleFactor: view.deviceScaleFactor ?? 1,
+            isMobile: view.isMobile ?? false, hasTouch: view.hasTouch ?? false});
+    }
+    if (view.reducedMotion) await reduceMotion(page, view.reducedMotion);
+    await page.evaluateOnNewDocument((mark) => {
         window.rozundaTest = {violations: []};
         document.addEventListener("securitypolicyviolation", (event) => {
             const text = `${event.violatedDirective} ${event.blockedURI}`;
             window.rozundaTest.violations.push(text);
-            window.rozundaPolicyViolation(text);
+            console.info(mark + text);
         });
-    });
+    }, violationMark);
     page.on("request", (request) => record.requests.push(request.url()));
     page.on("pageerror", (error) => record.errors.push(String(error)));
     page.on("console", (message) => {
-        if (message.type() === "error") record.errors.push(message.text());
+        if (message.text().startsWith(violationMark)) {
+            record.violations?.push(message.text().slice(violationMark.length));
+        } else if (message.type() === "error") {
+            record.errors.push(message.text());
+        }
     });
-    page.on("close", () => context.close());
     return page;
+}
+
+// Asks for reduced motion ("reduce") or not ("no-preference"), as the system would.
+export function reduceMotion(page, value) {
+    return page.emulateMediaFeatures([{name: "prefers-reduced-motion", value}]);
+}
+
+// Types text as an input method commits it, one character after another.
+export async function insertText(page, text) {
+    for (const character of text) await page.keyboard.sendCharacter(character);
+}
+
+// Presses a key with Control held, as Ctrl+C or Ctrl+D.
+export async function pressWithControl(page, key) {
+    await page.keyboard.down("Control");
+    await page.keyboard.press(key);
+    await page.keyboard.up("Control");
 }
 
 // The lines a text shows on the screen, without the empty line after its last line break.
@@ -136,7 +177,7 @@ export async function waitForLines(page, accepted, failure) {
     while (Date.now() < deadline) {
         seen = await screen(page);
         if (accepted(seen)) return seen;
-        await page.waitForTimeout(20);
+        await sleep(20);
     }
     throw new Error(failure(seen));
 }
@@ -176,7 +217,7 @@ export async function waitUntil(page, condition, what, milliseconds = 10000) {
     const deadline = Date.now() + milliseconds;
     while (Date.now() < deadline) {
         if (await condition(page)) return;
-        await page.waitForTimeout(20);
+        await sleep(20);
     }
     throw new Error(`${what}: not within ${milliseconds} ms`);
 }

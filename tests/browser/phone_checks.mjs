@@ -105,14 +105,14 @@ function onScreenEnter(page, events) {
 async function byTapsAlone(run) {
     const page = await openGame(run, phone);
     for (const key of ["1", "2", "3", "4", "Enter"]) {
-        const box = await page.locator(`.touch-key[data-key="${key}"]`).boundingBox();
+        const box = await (await page.$(`.touch-key[data-key="${key}"]`)).boundingBox();
         if (!box || box.width < 44 || box.height < 44) {
             throw new Error(`the touch key ${key} is ${box?.width}×${box?.height}, under 44×44`);
         }
     }
     // A tap on the screen brings the focus back to the game's input.
     await page.evaluate(() => document.activeElement.blur());
-    await page.locator("#screen").tap();
+    await page.tap("#screen");
     await waitUntil(page, () => page.evaluate(() =>
         document.activeElement === document.getElementById("game-input")),
     "a tap on the screen focuses the game's input");
@@ -137,7 +137,7 @@ async function byTapsAlone(run) {
     await attackToTheEnd(page, run, taps);
     await waitForExitStatus(page, "0", "a game played by taps");
     await expectEndLine(page, "a game played by taps");
-    await playAgain(page, run, (button) => button.tap());
+    await playAgain(page, run, (button) => page.tap(button));
     await page.close();
 }
 
@@ -164,7 +164,8 @@ async function turningThePhone(run) {
     const page = await openGame(run, phone);
     await walkStory(page, run, keyboard(page), 0, 5);
     const upright = await rowsShown(page);
-    await page.setViewportSize({width: 844, height: 390});
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: phone.deviceScaleFactor,
+        isMobile: true, hasTouch: true});
     await waitUntil(page, async () => await rowsShown(page) < upright,
         "the long line reflowed onto fewer rows once the phone is turned");
     await waitForScreen(page, run.screens.story(5), "the screen after turning the phone");
@@ -206,7 +207,8 @@ async function endInView(run) {
 }
 
 export const phoneChecks = [
-    ["a whole game on a phone, by taps alone, and an on-screen Enter counted once", byTapsAlone],
+    ["a whole game on a phone, by taps alone, and an on-screen Enter counted once", byTapsAlone,
+        {engine: "chromium", why: "emulating a touch screen needs the DevTools protocol"}],
     ["the screen inside the viewport at 320 px, at 200% and 400% zoom, on a phone and with the " +
         "text-spacing override", anyWidth],
     ["turning the phone reflows the screen", turningThePhone],

@@ -72,13 +72,13 @@ async function newReleaseOverMaxAge(run) {
             await waitForScreen(page, run.screens.story(0), `reload ${reloads}`);
             await workerSettled(page);
         }
-        await page.context().setOffline(true);
+        await page.setOfflineMode(true);
         await page.reload();
         await waitForScreen(page, run.screens.story(0), "the new release, offline");
         if (!await isNextRelease(page)) throw new Error("offline, the old release came back");
         await page.keyboard.press("Enter");
         await waitForScreen(page, run.screens.story(1), "the new release plays offline");
-        await page.context().setOffline(false);
+        await page.setOfflineMode(false);
         await page.close();
         expectClean(record, origin, "a new release");
     } finally {
@@ -90,20 +90,19 @@ async function newReleaseOverMaxAge(run) {
 async function twoCopiesOnOneOrigin(run) {
     const server = await serve({"/a/": run.options.site, "/b/": run.options.site});
     const origin = originOf(server);
+    const record = newRecord();
+    // One context: one origin's storage, as a portal's players have it.
+    const context = await run.browser.createBrowserContext();
     try {
-        // One context: one origin's storage, as a portal's players have it.
-        const record = newRecord();
-        const first = await newGamePage(run.browser, record);
-        const context = first.context();
         for (const path of ["/a/", "/b/"]) {
-            const page = path === "/a/" ? first : await context.newPage();
+            const page = await newGamePage(run.browser, record, {context});
             await page.goto(origin + path);
             await waitForScreen(page, run.screens.story(0), `the copy at ${path}`);
             await workerSettled(page);
         }
-        await context.setOffline(true);
         for (const path of ["/a/", "/b/"]) {
-            const page = await context.newPage();
+            const page = await newGamePage(run.browser, record, {context});
+            await page.setOfflineMode(true);
             await page.goto(origin + path).catch((error) => {
                 throw new Error(`offline, the copy at ${path} does not load: ${error.message}`);
             });
@@ -111,10 +110,9 @@ async function twoCopiesOnOneOrigin(run) {
             await page.keyboard.press("Enter");
             await waitForScreen(page, run.screens.story(1), `the copy at ${path} plays offline`);
         }
-        await context.setOffline(false);
-        await first.close();
         expectClean(record, origin, "two copies");
     } finally {
+        await context.close();
         server.close();
     }
 }

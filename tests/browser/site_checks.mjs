@@ -9,7 +9,7 @@ import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {
-    launchWithProfile, newGamePage, newRecord, waitForScreen, waitUntil,
+    launchBrowser, newGamePage, newRecord, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
@@ -30,7 +30,7 @@ async function seriousViolations(page, run) {
 
 // The nodes of Chromium's accessibility tree with a role and a name.
 async function accessibilityTree(page) {
-    const session = await page.context().newCDPSession(page);
+    const session = await page.createCDPSession();
     const {nodes} = await session.send("Accessibility.getFullAXTree");
     await session.detach();
     return nodes.filter((node) => !node.ignored).map((node) => ({
@@ -67,8 +67,8 @@ async function accessibility(run) {
 async function policy(run) {
     // The refusal this check causes on purpose is its own, not the run's.
     const page = await openGame({...run, record: newRecord()});
-    const policyText = await page.locator('meta[http-equiv="Content-Security-Policy"]')
-        .getAttribute("content");
+    const policyText = await page.$eval('meta[http-equiv="Content-Security-Policy"]',
+        (meta) => meta.getAttribute("content"));
     for (const part of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
         "base-uri 'none'"]) {
         if (!policyText?.includes(part)) throw new Error(`the policy lacks ${part}: ${policyText}`);
@@ -99,31 +99,31 @@ async function offline(run) {
     await waitUntil(page, () => page.evaluate(async () =>
         (await caches.keys()).some((name) => name.startsWith("rozunda "))),
     "the site's files kept for offline play");
-    await page.context().setOffline(true);
+    await page.setOfflineMode(true);
     await page.reload();
     await waitForScreen(page, run.screens.story(0), "the first screen, offline");
     await page.keyboard.press("Enter");
     await waitForScreen(page, run.screens.story(1), "the second screen, offline");
-    await page.context().setOffline(false);
+    await page.setOfflineMode(false);
     await page.close();
 }
 
 async function installable(run) {
     const profile = mkdtempSync(join(tmpdir(), "rozunda-profile-"));
-    const context = await launchWithProfile(run.options.chromium, run.options["node-modules"],
-        profile);
+    const browser = await launchBrowser("chromium", run.options.chromium,
+        run.options["node-modules"], profile);
     try {
-        const page = await context.newPage();
+        const page = await browser.newPage();
         await page.goto(run.origin + "/");
         await page.evaluate(() => navigator.serviceWorker.ready);
-        const session = await context.newCDPSession(page);
+        const session = await page.createCDPSession();
         const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
         if (installabilityErrors.length > 0) {
             throw new Error(`not installable: ${installabilityErrors.map((error) => error.errorId)
                 .join(", ")}`);
         }
     } finally {
-        await context.close();
+        await browser.close();
         rmSync(profile, {recursive: true, force: true});
     }
 }
@@ -179,7 +179,6 @@ async function portal(run) {
             const record = newRecord();
             const page = await newGamePage(run.browser, record);
             await page.goto(originOf(portalServer) + "/");
-            const frame = page.frameLocator("iframe");
             const inFrame = () => page.frames().find((candidate) =>
                 candidate.url().startsWith(originOf(game)));
             await waitUntil(page, async () => inFrame() !== undefined, `${sandbox}: no game frame`);
@@ -189,7 +188,7 @@ async function portal(run) {
                 throw new Error(`${sandbox}: the game took the focus from the portal's search field`);
             }
             // The first click gives the game the keys.
-            await frame.locator("#screen").click();
+            await inFrame().click("#screen");
             await page.keyboard.press("Enter");
             await waitForScreen(inFrame(), run.screens.story(1), `${sandbox}: after a click, Enter`);
             if (record.errors.length > 0) {
@@ -208,10 +207,12 @@ async function portal(run) {
 }
 
 export const siteChecks = [
-    ["axe-core and the accessibility tree, on a desktop and a phone", accessibility],
+    ["axe-core and the accessibility tree, on a desktop and a phone", accessibility,
+        {engine: "chromium", why: "the accessibility tree is read through the DevTools protocol"}],
     ["the Content-Security-Policy refuses an inline script", policy],
     ["offline after one visit", offline],
-    ["installable", installable],
+    ["installable", installable,
+        {engine: "chromium", why: "what Chromium says of installing a page is its own"}],
     ["opened from disk", fromDisk],
     ["the portals' zip, in a sandboxed frame of another origin", portal],
 ];
