@@ -34,6 +34,13 @@ endif()
 
 set(ROZUNDA_INSTALL_BINDIR games CACHE STRING "Where the game is installed, under the prefix")
 install(TARGETS rozunda RUNTIME DESTINATION ${ROZUNDA_INSTALL_BINDIR})
+# `cmake --install --strip` also takes the compiler's .comment section out, as the packages do, so
+# the installed game is the packaged one to the byte.
+install(CODE "
+if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ROZUNDA_INSTALL_BINDIR}/rozunda\")
+endif()")
 
 # Compresses a file made at configure time into FILE.gz, with no name or time in it (gzip -9n), as
 # Debian ships manual pages and changelogs. Done at configure time too, so that installing and

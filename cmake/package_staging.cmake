@@ -1,6 +1,8 @@
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) once it has installed a package's files into its staging
-# folder and before it packs them: takes the compiler's .comment section out of the stripped game,
-# as Debian's own builds do, and for the .deb adds the lintian overrides, each with its reason.
+# folder and before it packs them. Moves the .rpm's game to /usr/bin. Sets every mode as packages have them whatever the builder's
+# umask: 0755 for folders and the game, 0644 for the rest. Takes the compiler's .comment section
+# out of the stripped game, as Debian's own builds do, and for the .deb adds the lintian
+# overrides, each with its reason.
 set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(game ${staged}/${CPACK_ROZUNDA_EXECUTABLE})
 if(CPACK_STRIP_FILES AND CPACK_ROZUNDA_OBJCOPY AND CPACK_ROZUNDA_EXECUTABLE AND EXISTS ${game})
@@ -10,9 +12,38 @@ if(CPACK_STRIP_FILES AND CPACK_ROZUNDA_OBJCOPY AND CPACK_ROZUNDA_EXECUTABLE AND 
         message(FATAL_ERROR "objcopy could not take .comment out of ${game}")
     endif()
 endif()
+# Fedora has no /usr/games: the .rpm's game is in /usr/bin.
+if(CPACK_GENERATOR STREQUAL "RPM" AND EXISTS ${game} AND NOT CPACK_ROZUNDA_EXECUTABLE MATCHES "^bin/")
+    file(MAKE_DIRECTORY ${staged}/bin)
+    file(RENAME ${game} ${staged}/bin/rozunda)
+    get_filename_component(games_folder ${game} DIRECTORY)
+    file(REMOVE_RECURSE ${games_folder})
+    set(game ${staged}/bin/rozunda)
+endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(overrides ${staged}/share/lintian/overrides)
     file(MAKE_DIRECTORY ${overrides})
     file(COPY_FILE ${CPACK_ROZUNDA_LINTIAN_OVERRIDES} ${overrides}/rozunda)
-    file(CHMOD ${overrides}/rozunda PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
+
+set(folder_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*)
+foreach(entry ${CPACK_TEMPORARY_INSTALL_DIRECTORY} ${entries})
+    if(IS_DIRECTORY ${entry} OR entry STREQUAL game OR entry MATCHES "/rozunda\\.exe$")
+        file(CHMOD ${entry} PERMISSIONS ${folder_mode})
+    else()
+        file(CHMOD ${entry} PERMISSIONS ${file_mode})
+    endif()
+endforeach()
+
+# Every entry takes the sources' time, as every archive records it: the .rpm keeps older times
+# as they are, and a file's time would be when the sources were checked out.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${entries}
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "touch could not give the staged files the sources' time")
+    endif()
 endif()

@@ -17,6 +17,11 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_staging.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_owners.cmake)
+# bsdtar (Debian libarchive-tools) packs the archives again with root as their owner.
+find_program(ROZUNDA_BSDTAR bsdtar)
+set(CPACK_ROZUNDA_BSDTAR ${ROZUNDA_BSDTAR})
+set(CPACK_ROZUNDA_AR ${CMAKE_AR})
 set(CPACK_ROZUNDA_OBJCOPY ${CMAKE_OBJCOPY})
 if(NOT WIN32)
     set(CPACK_ROZUNDA_EXECUTABLE ${ROZUNDA_INSTALL_BINDIR}/rozunda)
@@ -46,4 +51,36 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGING_INSTALL_PREFIX /usr)
+
+# The .rpm, for /usr as Fedora lays it out (rozunda-VERSION-1.ARCH.rpm; the game in /usr/bin, see
+# package_staging.cmake): what it requires found by rpmbuild, its changelog taken from the .deb's, and
+# what it records of its build fixed, so that it is the same whoever builds it.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP "Amusements/Games")
+set(CPACK_RPM_PACKAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
+set(CPACK_RPM_PACKAGING_INSTALL_PREFIX /usr)
+# The folders of the file system the package puts its files in belong to the system, not to it.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/games /usr/share/man /usr/share/applications /usr/share/icons /usr/share/icons/hicolor
+    /usr/share/metainfo /usr/share/man/man6)
+foreach(size ${ROZUNDA_ICON_SIZES} scalable)
+    set(folder /usr/share/icons/hicolor/${size}x${size})
+    if(size STREQUAL "scalable")
+        set(folder /usr/share/icons/hicolor/scalable)
+    endif()
+    list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION ${folder} ${folder}/apps)
+endforeach()
+include(cmake/rpm_changelog.cmake)
+set(CPACK_RPM_CHANGELOG_FILE ${PROJECT_BINARY_DIR}/rpm-changelog)
+rozunda_rpm_changelog(${PROJECT_SOURCE_DIR}/resources/debian/changelog ${CPACK_RPM_CHANGELOG_FILE})
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${ROZUNDA_MAINTAINER}
+%define _buildhost reproducible
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _build_id_links none")
 include(CPack)

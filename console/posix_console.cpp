@@ -66,6 +66,13 @@ void writeStandardError(const char* text) {
     }
 }
 
+// Whether the terminal was opened for this game alone and closes when it exits. A terminal
+// emulator started from the application menu runs the game as the leader of its terminal's
+// session; started from a shell, the game has the shell as its session's leader.
+bool terminalIsTheGamesAlone() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && getsid(0) == getpid();
+}
+
 }  // namespace
 
 void openSystemConsole(Console& console) {
@@ -75,6 +82,8 @@ void openSystemConsole(Console& console) {
     if (isatty(STDOUT_FILENO)) console.output.clearSequence = terminalClear;
 }
 
+// When the battle has ended on a terminal that closes with the game, the end text stays on the
+// screen until one more Enter, so the player can read it before the window goes.
 void closeSystemConsole(Console& console) {
     flushOutput(console);
     if (outputFailed(console)) {
@@ -83,5 +92,9 @@ void closeSystemConsole(Console& console) {
         writeStandardError("\n");
         return;
     }
-    if (inputEnded(console) && isatty(STDOUT_FILENO)) writeStandardOutput(nullptr, "\n", 1);
+    if (inputEnded(console)) {
+        if (isatty(STDOUT_FILENO)) writeStandardOutput(nullptr, "\n", 1);
+        return;
+    }
+    if (terminalIsTheGamesAlone()) waitForEnter(console);
 }

@@ -33,15 +33,4 @@ listed=$(cd "$work/unpacked" && find . -type f -o -type l | sed 's|^\./||')
 expect_files "$(basename "$deb")" "$listed" "$(printf '%s\n' "$@")"
 echo "it holds what it should"
 
-# The unpacked game plays: the prologue, the opening and one flight, then the end of input.
-enters=$("$expected_texts" entersToMenu)
-set +e
-output=$({ printf '\n%.0s' $(seq "$enters"); printf '4\n\n'; } | "$work/unpacked/$game_path")
-status=$?
-set -e
-((status == 1)) || { echo "the unpacked game ended with status $status, not 1"; exit 1; }
-for name in storyText0 menuPrompt fleeRefused; do
-    grep -qF "$("$expected_texts" "$name" | head -n 1)" <<<"$output" ||
-        { echo "the unpacked game did not show its $name"; exit 1; }
-done
-echo "the unpacked game plays"
+expect_game_plays "$work/unpacked/$game_path" "$expected_texts"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What the package tests share: building a package with CPack into a folder, and comparing the
-# files it holds with the table of those it should hold. Sourced by archive_contents_test.sh and
-# deb_package_test.sh.
+# What the package tests share: building a package with CPack into a folder, comparing the files
+# it holds with the table of those it should hold, and playing the game it holds. Sourced by
+# archive_contents_test.sh, deb_package_test.sh and rpm_package_test.sh.
 
 # cpack_into FOLDER CPACK CPACK_CONFIG [CPACK_OPTION...]: builds the packages into FOLDER; when
 # CPack fails, prints its log and fails the test.
@@ -25,4 +25,21 @@ expect_files() {
         printf '%s\n' "$expected"
         exit 1
     fi
+}
+
+# expect_game_plays GAME EXPECTED_TEXTS: fails the test unless the unpacked GAME plays a piped
+# script: the prologue, the opening and one flight, then the end of input.
+expect_game_plays() {
+    local game=$1 expected_texts=$2 enters output status name
+    enters=$("$expected_texts" entersToMenu)
+    set +e
+    output=$({ printf '\n%.0s' $(seq "$enters"); printf '4\n\n'; } | "$game")
+    status=$?
+    set -e
+    ((status == 1)) || { echo "the unpacked game ended with status $status, not 1"; exit 1; }
+    for name in storyText0 menuPrompt fleeRefused; do
+        grep -qF "$("$expected_texts" "$name" | head -n 1)" <<<"$output" ||
+            { echo "the unpacked game did not show its $name"; exit 1; }
+    done
+    echo "the unpacked game plays"
 }
