@@ -2,8 +2,8 @@
 #include <random>
 
 #include "battle/game.h"
+#include "console/platform/system_console.h"
 #include "console/rolls.h"
-#include "console/system_console.h"
 
 int main() {
     std::mt19937 generator;

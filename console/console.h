@@ -38,7 +38,6 @@ struct LineInput {
     std::size_t end = 0;
     bool lineStarted = false;  // a read has looked at the line that the next pending byte is on
     bool sourceEnded = false;  // the source has nothing more to give
-    bool ended = false;        // a wait found no more input: the run is over
 };
 
 // The texts of the screen being built, written out in one piece when the next wait begins.
@@ -47,13 +46,19 @@ struct ScreenOutput {
     std::string_view clearSequence = "\f";  // what a clear writes; the platform picks it
     char buffer[8192];
     std::size_t length = 0;
-    bool failed = false;  // a write failed for good: nothing more is written
 };
+
+// How the run stands: it plays on, or it stops before the battle's end because a wait found the
+// input at its end or a write failed for good. Once stopped, the console writes nothing and every
+// wait returns at once, so the run can wind down and end; a failed write counts over an ended
+// input.
+enum class RunState { playing, inputEnded, outputFailed };
 
 struct Console {
     LineInput input;
     ScreenOutput output;
     RollSource rolls;
+    RunState run = RunState::playing;
 };
 
 // Writes a text with each "%d" replaced, in order, by the next value in signed decimal.
@@ -75,16 +80,14 @@ std::optional<std::int32_t> readNumber(Console& console);
 // The generator's next value reduced modulo n (n > 0): a number from 0 to n - 1.
 int roll(Console& console, int n);
 
-// Whether a wait has found the input at its end. From then on the console writes nothing and every
-// wait returns at once, so the run can wind down and end.
-bool inputEnded(const Console& console);
+// Whether a wait has found the input at its end.
+inline bool inputEnded(const Console& console) { return console.run == RunState::inputEnded; }
 
-// Whether a write has failed for good. From then on, as after the end of input, the console writes
-// nothing and every wait returns at once.
-bool outputFailed(const Console& console);
+// Whether a write has failed for good.
+inline bool outputFailed(const Console& console) { return console.run == RunState::outputFailed; }
 
 // Whether the run is stopping before the battle's end: the input ended or the output failed.
-bool runStopped(const Console& console);
+inline bool runStopped(const Console& console) { return console.run != RunState::playing; }
 
 // Writes out what the screen being built holds.
 void flushOutput(Console& console);

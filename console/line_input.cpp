@@ -36,10 +36,6 @@ bool isDigit(int byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
-bool inputEnded(const Console& console) { return console.input.ended; }
-
-bool runStopped(const Console& console) { return inputEnded(console) || outputFailed(console); }
-
 void waitForEnter(Console& console) {
     flushOutput(console);
     if (runStopped(console)) return;
@@ -48,7 +44,7 @@ void waitForEnter(Console& console) {
     // typed at the menu, never counts as this wait's Enter.
     while (input.lineStarted && peekByte(input) >= 0) consumeByte(input);
     if (peekByte(input) < 0) {
-        input.ended = true;
+        console.run = RunState::inputEnded;
         return;
     }
     consumeByte(input);
@@ -66,7 +62,7 @@ std::optional<std::int32_t> readNumber(Console& console) {
     // Only white space and then the end of input ends the run here. A sign read before the end is
     // an entry that is no number, answered like a letter; a number on the last line still counts.
     if (byte < 0) {
-        input.ended = true;
+        console.run = RunState::inputEnded;
         return std::nullopt;
     }
     bool negative = false;

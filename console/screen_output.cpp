@@ -6,20 +6,22 @@
 
 namespace {
 
-// Hands bytes to the sink; a write that fails for good stops all output from then on.
-void writeOut(ScreenOutput& output, const char* bytes, std::size_t length) {
-    if (!output.failed && !output.sink.write(output.sink.context, bytes, length))
-        output.failed = true;
+// Hands bytes to the sink; a write that fails for good stops the run.
+void writeOut(Console& console, const char* bytes, std::size_t length) {
+    if (outputFailed(console)) return;
+    const OutputSink& sink = console.output.sink;
+    if (!sink.write(sink.context, bytes, length)) console.run = RunState::outputFailed;
 }
 
 // Appends bytes to the screen being built. A text is never split between two writes: when it does
 // not fit, what is buffered goes out first.
-void appendBytes(ScreenOutput& output, std::string_view bytes) {
+void appendBytes(Console& console, std::string_view bytes) {
+    ScreenOutput& output = console.output;
     if (bytes.size() > sizeof output.buffer - output.length) {
-        if (output.length > 0) writeOut(output, output.buffer, output.length);
+        if (output.length > 0) writeOut(console, output.buffer, output.length);
         output.length = 0;
         if (bytes.size() > sizeof output.buffer) {
-            writeOut(output, bytes.data(), bytes.size());
+            writeOut(console, bytes.data(), bytes.size());
             return;
         }
     }
@@ -27,10 +29,10 @@ void appendBytes(ScreenOutput& output, std::string_view bytes) {
     output.length += bytes.size();
 }
 
-void appendNumber(ScreenOutput& output, std::int32_t value) {
+void appendNumber(Console& console, std::int32_t value) {
     char digits[12];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    appendBytes(output, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    appendBytes(console, std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
 }  // namespace
@@ -41,23 +43,21 @@ void showText(Console& console, std::string_view text, std::initializer_list<std
     for (;;) {
         const std::size_t placeholder = text.find("%d");
         if (placeholder == std::string_view::npos || value == values.end()) break;
-        appendBytes(console.output, text.substr(0, placeholder));
-        appendNumber(console.output, *value++);
+        appendBytes(console, text.substr(0, placeholder));
+        appendNumber(console, *value++);
         text.remove_prefix(placeholder + 2);
     }
-    appendBytes(console.output, text);
+    appendBytes(console, text);
 }
 
 void clearScreen(Console& console) {
     if (runStopped(console)) return;
-    appendBytes(console.output, console.output.clearSequence);
+    appendBytes(console, console.output.clearSequence);
 }
 
 void flushOutput(Console& console) {
     ScreenOutput& output = console.output;
     if (output.length == 0) return;
-    writeOut(output, output.buffer, output.length);
+    writeOut(console, output.buffer, output.length);
     output.length = 0;
 }
-
-bool outputFailed(const Console& console) { return console.output.failed; }

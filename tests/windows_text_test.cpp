@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/windows_text.h"
+#include "console/platform/windows_text.h"
 #include "expected_screens.h"
 #include "named_cases.h"
 

@@ -1,6 +1,6 @@
 // The meeting point of the game and its page: the two calls the game's console makes
-// (console/browser_console.cpp) and what the page (web/page.js) provides for them. Linked into
-// rozunda.js with Emscripten's --js-library (cmake/web_site.cmake).
+// (console/platform/browser_console.cpp) and what the page (web/page.js) provides for them.
+// Linked into rozunda.js with Emscripten's --js-library (cmake/web_site.cmake).
 //
 // The page provides, on the global Module object, before rozunda.js is loaded (web/index.html
 // loads page.js, then rozunda.js):

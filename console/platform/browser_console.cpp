@@ -2,7 +2,7 @@
 // next line the player ends with Enter on the page; a screen goes to the page in one write.
 // The two calls to the page are defined in web/console_library.js, which says what the page
 // provides for them.
-#include "console/system_console.h"
+#include "console/platform/system_console.h"
 
 extern "C" {
 // Waits for the page to hand over input: up to `capacity` bytes of the lines typed so far, or 0

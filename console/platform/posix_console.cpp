@@ -5,7 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "console/system_console.h"
+#include "console/platform/system_console.h"
 
 namespace {
 

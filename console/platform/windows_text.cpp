@@ -1,6 +1,6 @@
 // Windows: converting console lines to UTF-8 and the game's UTF-8 to console or redirected text.
 #define WIN32_LEAN_AND_MEAN
-#include "console/windows_text.h"
+#include "console/platform/windows_text.h"
 
 #include <windows.h>
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/system_console.h"
-#include "console/windows_text.h"
+#include "console/platform/system_console.h"
+#include "console/platform/windows_text.h"
 
 namespace {
 
