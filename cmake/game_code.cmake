@@ -1,6 +1,5 @@
 # Compiler settings for the game's own code: the warnings, as errors when
 # ROZUNDA_WARNINGS_AS_ERRORS is on, and for the code the game plays on no exceptions and no RTTI.
-option(ROZUNDA_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
 # The warnings, for every target the project builds: the game, its tests and its tools.
 function(rozunda_warnings target)

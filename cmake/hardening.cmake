@@ -6,7 +6,6 @@
 # protector, mingw-w64's libssp linked in statically, and keeps the DLL characteristics its linker
 # gives it (DYNAMIC_BASE, NX_COMPAT, HIGH_ENTROPY_VA). The page's build is not native code and
 # takes none of it.
-option(ROZUNDA_HARDENING "Build the game with the hardening flags distributions use" ON)
 
 set(hardened_build "$<AND:$<BOOL:${ROZUNDA_HARDENING}>,$<NOT:$<CONFIG:Debug>>>")
 # Fortified at level 2, whatever level the compiler would define by itself.

@@ -5,6 +5,13 @@
 # Debian-style copyright file and changelog. On Windows: rozunda.exe with a player's README.txt and
 # LICENSE.txt beside it, as Notepad reads them (UTF-8 with a byte order mark, CR LF line ends).
 include(GNUInstallDirs)
+
+# The icon's sizes, read from resources/icons/sizes.txt into ROZUNDA_ICON_SIZES for these rules,
+# the packages and the tests.
+set(icon_sizes_file ${PROJECT_SOURCE_DIR}/resources/icons/sizes.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon_sizes_file})
+file(STRINGS ${icon_sizes_file} ROZUNDA_ICON_SIZES REGEX "^[0-9]+$")
+
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -32,7 +39,6 @@ if(WIN32)
     return()
 endif()
 
-set(ROZUNDA_INSTALL_BINDIR games CACHE STRING "Where the game is installed, under the prefix")
 install(TARGETS rozunda RUNTIME DESTINATION ${ROZUNDA_INSTALL_BINDIR})
 # `cmake --install --strip` also takes the compiler's .comment section out, as the packages do, so
 # the installed game is the packaged one to the byte.

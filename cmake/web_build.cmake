@@ -2,11 +2,54 @@
 # installed, the site is built beside the native build, through the web preset, and played in
 # headless Chromium and Firefox as one test of this build.
 # Without them the browser test reports skipped, except under CI, where a missing tool is an error.
-option(ROZUNDA_WEB_TESTS "Build the page with Emscripten and play it in Chromium" ON)
+
 if(NOT ROZUNDA_WEB_TESTS)
     return()
 endif()
-include(cmake/presets.cmake)
+
+# The page's build configures through the web preset itself, and the toolchain it names is read
+# from there, never from a copy.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CMakePresets.json)
+
+# Sets `variable` to the member (a path of JSON keys) of the configure preset named `preset`, or to
+# the empty string when the preset has no such member.
+function(rozunda_configure_preset_value variable preset)
+    file(READ ${PROJECT_SOURCE_DIR}/CMakePresets.json presets)
+    string(JSON count LENGTH "${presets}" configurePresets)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+        string(JSON name GET "${presets}" configurePresets ${index} name)
+        if(name STREQUAL preset)
+            string(JSON value ERROR_VARIABLE missing
+                GET "${presets}" configurePresets ${index} ${ARGN})
+            if(missing)
+                set(value "")
+            endif()
+            set(${variable} "${value}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "CMakePresets.json has no configure preset named ${preset}")
+endfunction()
+
+# rozunda_npm_packages(TARGET SOURCE_FOLDER BUILD_FOLDER NPM) adds the target TARGET, built with
+# ALL, that installs SOURCE_FOLDER's npm packages, pinned in its package-lock.json, into
+# BUILD_FOLDER/node_modules with npm ci whenever its package.json or package-lock.json changes.
+# No package's install script runs: the build runs nothing it has not been given in the tree.
+function(rozunda_npm_packages target source_folder build_folder npm)
+    set(installed ${build_folder}/node_modules/.package-lock.json)
+    # The folder is made now, at configure time: npm runs in it, and Unix Makefiles enter a
+    # command's working directory before running any of its commands.
+    file(MAKE_DIRECTORY ${build_folder})
+    add_custom_command(OUTPUT ${installed}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source_folder}/package.json
+            ${source_folder}/package-lock.json ${build_folder}
+        COMMAND ${npm} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+        WORKING_DIRECTORY ${build_folder}
+        DEPENDS ${source_folder}/package.json ${source_folder}/package-lock.json
+        COMMENT "Installing the npm packages of ${source_folder} (npm ci)")
+    add_custom_target(${target} ALL DEPENDS ${installed})
+endfunction()
 
 set(web_missing "")
 rozunda_find_test_tool(ROZUNDA_EMXX em++ emscripten web_missing)
@@ -36,7 +79,6 @@ ExternalProject_Add(web_build
     BUILD_ALWAYS ON
 )
 # What the test drives Chromium with, from npm, pinned in tests/browser/package-lock.json.
-include(cmake/npm_packages.cmake)
 set(browser_test_packages ${PROJECT_BINARY_DIR}/browser_test)
 rozunda_npm_packages(rozunda_browser_test_packages ${PROJECT_SOURCE_DIR}/tests/browser
     ${browser_test_packages} ${ROZUNDA_NPM_FOR_TESTS})

@@ -19,7 +19,6 @@ set_property(TARGET rozunda APPEND PROPERTY LINK_DEPENDS ${console_library})
 # Debian's Emscripten links with JavaScript tools that need Debian's Node modules (acorn), which
 # Node.js finds through NODE_PATH. The web preset sets it for the configure; it is kept here for
 # every link, so any build of this folder finds them, whatever the shell that runs it has set.
-set(ROZUNDA_NODE_PATH "$ENV{NODE_PATH}" CACHE STRING "Where Node.js finds Emscripten's modules")
 if(ROZUNDA_NODE_PATH)
     set_property(TARGET rozunda PROPERTY CXX_LINKER_LAUNCHER
         ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
@@ -59,16 +58,16 @@ add_custom_target(rozunda_site ALL
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${site}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${page_template} -DSTYLE=${page_style}
         "-DSCRIPTS=${page_scripts};$<TARGET_FILE_DIR:rozunda>/rozunda.js"
-        -DOUTPUT=${site}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/site_page.cmake
+        -DOUTPUT=${site}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/scripts/site_page.cmake
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
         ${site}/favicon.png
     ${copy_icons}
     COMMAND ${CMAKE_COMMAND} -DSITE=${site}
         -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
-        -P ${PROJECT_SOURCE_DIR}/cmake/site_service_worker.cmake
+        -P ${PROJECT_SOURCE_DIR}/cmake/scripts/site_service_worker.cmake
     DEPENDS ${page_template} ${page_style} ${page_scripts}
         ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/service_worker.js
-        ${PROJECT_SOURCE_DIR}/cmake/site_page.cmake
+        ${PROJECT_SOURCE_DIR}/cmake/scripts/site_page.cmake
     COMMENT "Gathering the site in ${site}"
     VERBATIM)
 add_dependencies(rozunda_site rozunda)

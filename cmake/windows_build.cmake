@@ -2,7 +2,6 @@
 # tests are cross-built beside the native build, through the windows preset, and its tests run as
 # one test of this build; the .exe is also played in Wine's console.
 # Without them the Windows tests report skipped, except under CI, where a missing tool is an error.
-option(ROZUNDA_WINDOWS_TESTS "Cross-build the Windows executable and run its tests under Wine" ON)
 if(NOT ROZUNDA_WINDOWS_TESTS)
     return()
 endif()

@@ -17,8 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Wine runs in a prefix of this build folder's own, made on first use, never in the user's ~/.wine;
 # it is set up without the .NET and browser add-ons, which the game's programs do not use.
 find_program(ROZUNDA_WINE NAMES wine wine64)
-set(ROZUNDA_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH
-    "The Wine prefix the tests run in")
 if(ROZUNDA_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${ROZUNDA_WINE_PREFIX}
         WINEDLLOVERRIDES=mscoree,mshtml= ${ROZUNDA_WINE})
