@@ -14,10 +14,8 @@ source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack_into "$work" "$cpack" "$config" -G DEB
-deb=$(find "$work" -maxdepth 1 -name 'rozunda_*.deb' -type f | head -n 1)
-[[ -n $deb ]] || { echo "no .deb was made:"; ls "$work"; exit 1; }
-echo "made $(basename "$deb")"
+cpack_package "$work" "$cpack" "$config" DEB 'rozunda_*.deb'
+deb=$package
 
 # lintian's own note that it runs as root is no finding; pedantic tags may stay. Its temporary
 # folders (mldbm-elf-*), which it leaves behind, go in the work folder and with it.

@@ -12,6 +12,17 @@ cpack_into() {
         { cat "$folder/cpack.log"; exit 1; }
 }
 
+# cpack_package FOLDER CPACK CPACK_CONFIG GENERATOR PATTERN: builds the package of GENERATOR into
+# FOLDER and sets `package` to its path, the one file there whose name matches PATTERN; fails the
+# test when none is made.
+cpack_package() {
+    local folder=$1 cpack=$2 config=$3 generator=$4 pattern=$5
+    cpack_into "$folder" "$cpack" "$config" -G "$generator"
+    package=$(find "$folder" -maxdepth 1 -name "$pattern" -type f | head -n 1)
+    [[ -n $package ]] || { echo "no $pattern was made:"; ls "$folder"; exit 1; }
+    echo "made $(basename "$package")"
+}
+
 # expect_files PACKAGE LISTED EXPECTED: fails the test, showing both, unless the files listed (one
 # a line) are exactly the expected ones, in any order.
 expect_files() {

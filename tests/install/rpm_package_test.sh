@@ -15,10 +15,8 @@ source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack_into "$work" "$cpack" "$config" -G RPM
-rpm=$(find "$work" -maxdepth 1 -name 'rozunda-*.rpm' -type f | head -n 1)
-[[ -n $rpm ]] || { echo "no .rpm was made:"; ls "$work"; exit 1; }
-echo "made $(basename "$rpm")"
+cpack_package "$work" "$cpack" "$config" RPM 'rozunda-*.rpm'
+rpm=$package
 
 found=$(rpmlint -c "$rpmlint_config" -r "$rpmlintrc" "$rpm" 2>&1)
 grep -q ' 0 errors, 0 warnings' <<<"$found" || { printf 'rpmlint finds:\n%s\n' "$found"; exit 1; }
