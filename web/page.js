@@ -68,12 +68,16 @@
         return line;
     }
 
-    // Enter: the line goes to the game with its line break, and stays on the screen.
-    function enterLine() {
-        if (over) return;
-        const line = takeFieldLine();
+    // A line ended as by Enter goes to the game with its line break, and stays on the screen.
+    function handOver(line) {
         echo(line + "\n");
         lineInput.enter(line);
+    }
+
+    // Enter: the field's line is handed over.
+    function enterLine() {
+        if (over) return;
+        handOver(takeFieldLine());
         keepFieldInView();
     }
 
@@ -154,10 +158,7 @@
         event.preventDefault();
         const result = window.rozunda.pasteLines(field.value, field.selectionStart,
             field.selectionEnd, pasted);
-        for (const line of result.lines) {
-            echo(line + "\n");
-            lineInput.enter(line);
-        }
+        for (const line of result.lines) handOver(line);
         field.value = result.value;
         field.setSelectionRange(result.caret, result.caret);
         fitField();

@@ -44,37 +44,34 @@ std::size_t readStandardInput(void* context, char* into, std::size_t capacity) {
 // Why the output failed: the error of the call that failed, or 0 for a write that took nothing.
 DWORD outputError = 0;
 
-// Writes every byte. A failed write is for good, a closed pipe (ERROR_NO_DATA, ERROR_BROKEN_PIPE)
-// among them; so is a write that takes nothing, which trying again could repeat for ever.
+// Whether a write call, just returned with `succeeded`, took `taken` units. A failed write is for
+// good, a closed pipe (ERROR_NO_DATA, ERROR_BROKEN_PIPE) among them; so is a write that takes
+// nothing, which trying again could repeat for ever. Either way keeps why in outputError.
+bool tookSome(BOOL succeeded, DWORD taken) {
+    if (succeeded && taken > 0) return true;
+    outputError = succeeded ? 0 : GetLastError();
+    return false;
+}
+
+// Writes every byte to a redirected stream.
 bool writeAll(HANDLE output, const char* bytes, DWORD length) {
     while (length > 0) {
         DWORD count = 0;
-        if (!WriteFile(output, bytes, length, &count, nullptr)) {
-            outputError = GetLastError();
-            return false;
-        }
-        if (count == 0) {
-            outputError = 0;
-            return false;
-        }
+        const BOOL succeeded = WriteFile(output, bytes, length, &count, nullptr);
+        if (!tookSome(succeeded, count)) return false;
         bytes += count;
         length -= count;
     }
     return true;
 }
 
+// Writes every unit of the text to the console.
 bool writeConsoleText(void* output, const wchar_t* text, std::size_t length) {
     while (length > 0) {
         DWORD done = 0;
-        if (!WriteConsoleW(static_cast<HANDLE>(output), text, static_cast<DWORD>(length), &done,
-                           nullptr)) {
-            outputError = GetLastError();
-            return false;
-        }
-        if (done == 0) {
-            outputError = 0;
-            return false;
-        }
+        const BOOL succeeded = WriteConsoleW(static_cast<HANDLE>(output), text,
+                                             static_cast<DWORD>(length), &done, nullptr);
+        if (!tookSome(succeeded, done)) return false;
         text += done;
         length -= done;
     }

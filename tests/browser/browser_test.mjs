@@ -9,7 +9,9 @@
 // Usage: node browser_test.mjs --site DIR --zip PORTAL_ZIP --cmake CMAKE --node-modules DIR
 //            --expected-texts PROGRAM --chromium PATH [--firefox PATH]
 import {keyboardChecks} from "./keyboard_checks.mjs";
-import {loadTexts, newRecord, parseArguments, runInBrowsers, screensOf} from "./page_driver.mjs";
+import {
+    expectClean, loadTexts, newRecord, parseArguments, runInBrowsers, screensOf,
+} from "./page_driver.mjs";
 import {phoneChecks} from "./phone_checks.mjs";
 import {releaseChecks} from "./release_checks.mjs";
 import {siteChecks} from "./site_checks.mjs";
@@ -35,12 +37,7 @@ await runInBrowsers(options, async (browser, origin, engine) => {
         await check(run);
         console.log(`ok in ${engine}: ${name}`);
     }
-    const foreign = record.requests.filter((url) => !url.startsWith(origin + "/"));
-    if (foreign.length > 0) throw new Error(`requests outside the site: ${foreign.join(", ")}`);
-    if (record.errors.length > 0) throw new Error(`script errors: ${record.errors.join("; ")}`);
-    if (record.violations.length > 0) {
-        throw new Error(`refused by the page's policy: ${record.violations.join("; ")}`);
-    }
+    expectClean(record, origin, "the checks' pages");
     console.log(`ok in ${engine}: ${record.requests.length} requests, all to the site; no script ` +
         "error and nothing refused by the page's policy");
 });

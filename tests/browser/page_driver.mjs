@@ -124,6 +124,22 @@ export async function newGamePage(browser, record, view = {}) {
     return page;
 }
 
+// Fails unless the pages of `record` met no script error and nothing their policy refused, and,
+// when `origin` is given, asked for nothing but files of that origin. `what` starts the message.
+export function expectClean(record, origin, what) {
+    const foreign = origin === undefined ? []
+        : record.requests.filter((url) => !url.startsWith(origin + "/"));
+    if (foreign.length > 0) {
+        throw new Error(`${what}: requests outside the site: ${foreign.join(", ")}`);
+    }
+    if (record.errors.length > 0) {
+        throw new Error(`${what}: script errors: ${record.errors.join("; ")}`);
+    }
+    if (record.violations.length > 0) {
+        throw new Error(`${what}: refused by the page's policy: ${record.violations.join("; ")}`);
+    }
+}
+
 // Asks for reduced motion ("reduce") or not ("no-preference"), as the system would.
 export function reduceMotion(page, value) {
     return page.emulateMediaFeatures([{name: "prefers-reduced-motion", value}]);

@@ -5,7 +5,7 @@ import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs"
 import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 
-import {newGamePage, newRecord, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {expectClean, newGamePage, newRecord, waitForScreen, waitUntil} from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 
 // How long hosts often let browsers keep a file: an hour.
@@ -37,17 +37,6 @@ function nextRelease(site, folder) {
     const worker = join(folder, "service-worker.js");
     writeFileSync(worker, readFileSync(worker, "utf8")
         .replace(/const version = "([^"]*)"/, 'const version = "$1-next"'));
-}
-
-// What a check's pages did, on a server of the check's own: every request to that server, no
-// script error, nothing refused by the policy.
-function expectClean(record, origin, what) {
-    const foreign = record.requests.filter((url) => !url.startsWith(origin + "/"));
-    if (foreign.length > 0) throw new Error(`${what}: requests elsewhere: ${foreign.join(", ")}`);
-    if (record.errors.length > 0) throw new Error(`${what}: script errors: ${record.errors.join("; ")}`);
-    if (record.violations.length > 0) {
-        throw new Error(`${what}: refused by the policy: ${record.violations.join("; ")}`);
-    }
 }
 
 const isNextRelease = (page) => page.evaluate(() =>

@@ -9,7 +9,7 @@ import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {
-    launchBrowser, newGamePage, newRecord, waitForScreen, waitUntil,
+    expectClean, launchBrowser, newGamePage, newRecord, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
@@ -191,12 +191,8 @@ async function portal(run) {
             await inFrame().click("#screen");
             await page.keyboard.press("Enter");
             await waitForScreen(inFrame(), run.screens.story(1), `${sandbox}: after a click, Enter`);
-            if (record.errors.length > 0) {
-                throw new Error(`${sandbox}: script errors: ${record.errors.join("; ")}`);
-            }
-            if (record.violations.length > 0) {
-                throw new Error(`${sandbox}: refused: ${record.violations.join("; ")}`);
-            }
+            // The requests go to two origins, the portal's and the game's.
+            expectClean(record, undefined, sandbox);
             await page.close();
         }
     } finally {
