@@ -40,8 +40,9 @@ if(WIN32)
 endif()
 
 install(TARGETS rozunda RUNTIME DESTINATION ${ROZUNDA_INSTALL_BINDIR})
-# `cmake --install --strip` also takes the compiler's .comment section out, as the packages do, so
-# the installed game is the packaged one to the byte.
+# Stripping, by `cmake --install --strip` and in every package CPack makes, also takes the
+# compiler's .comment section out, as Debian's own builds do, so the installed game is the packaged
+# one to the byte.
 install(CODE "
 if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment

@@ -1,7 +1,7 @@
 # Release packages built by CPack from the install rules: for Linux a .deb (CPack's DEB generator,
-# with Debian's conventions) and a .tar.gz, for Windows a .zip holding rozunda.exe, all named with
-# the project's version. Installed and packaged binaries are stripped; the build folder keeps its
-# debug info. SOURCE_DATE_EPOCH fixes every time they record (see reproducible.cmake).
+# with Debian's conventions), an .rpm (with Fedora's) and a .tar.gz, for Windows a .zip holding
+# rozunda.exe, all named with the project's version. Installed and packaged binaries are stripped;
+# the build folder keeps its debug info. SOURCE_DATE_EPOCH fixes every time they record (see reproducible.cmake).
 set(CPACK_PACKAGE_NAME rozunda)
 set(CPACK_PACKAGE_VENDOR "The rozunda developers")
 set(CPACK_PACKAGE_CONTACT "${ROZUNDA_MAINTAINER}")
@@ -22,7 +22,6 @@ set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/scripts/package_owners.
 find_program(ROZUNDA_BSDTAR bsdtar)
 set(CPACK_ROZUNDA_BSDTAR ${ROZUNDA_BSDTAR})
 set(CPACK_ROZUNDA_AR ${CMAKE_AR})
-set(CPACK_ROZUNDA_OBJCOPY ${CMAKE_OBJCOPY})
 if(NOT WIN32)
     set(CPACK_ROZUNDA_EXECUTABLE ${ROZUNDA_INSTALL_BINDIR}/rozunda)
 endif()

@@ -1,24 +1,19 @@
 # Run by CPack (CPACK_PRE_BUILD_SCRIPTS) once it has installed a package's files into its staging
-# folder and before it packs them. Moves the .rpm's game to /usr/bin. Sets every mode as packages have them whatever the builder's
-# umask: 0755 for folders and the game, 0644 for the rest. Takes the compiler's .comment section
-# out of the stripped game, as Debian's own builds do, and for the .deb adds the lintian
-# overrides, each with its reason.
+# folder and before it packs them. Moves the .rpm's game to /usr/bin, adds the .deb's lintian
+# overrides, each with its reason, and sets every mode as packages have them whatever the
+# builder's umask: 0755 for folders and the game, 0644 for the rest. (The install rules have
+# already taken the compiler's .comment section out of the stripped game.)
 set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
-set(game ${staged}/${CPACK_ROZUNDA_EXECUTABLE})
-if(CPACK_STRIP_FILES AND CPACK_ROZUNDA_OBJCOPY AND CPACK_ROZUNDA_EXECUTABLE AND EXISTS ${game})
-    execute_process(COMMAND ${CPACK_ROZUNDA_OBJCOPY} --remove-section=.comment ${game}
-        RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "objcopy could not take .comment out of ${game}")
-    endif()
-endif()
+# Normalized: the .tar.gz stages under the prefix "/", and its path must match the listed entries.
+cmake_path(SET game NORMALIZE "${staged}/${CPACK_ROZUNDA_EXECUTABLE}")
 # Fedora has no /usr/games: the .rpm's game is in /usr/bin.
 if(CPACK_GENERATOR STREQUAL "RPM" AND EXISTS ${game} AND NOT CPACK_ROZUNDA_EXECUTABLE MATCHES "^bin/")
+    cmake_path(SET moved NORMALIZE "${staged}/bin/rozunda")
     file(MAKE_DIRECTORY ${staged}/bin)
-    file(RENAME ${game} ${staged}/bin/rozunda)
+    file(RENAME ${game} ${moved})
     get_filename_component(games_folder ${game} DIRECTORY)
     file(REMOVE_RECURSE ${games_folder})
-    set(game ${staged}/bin/rozunda)
+    set(game ${moved})
 endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(overrides ${staged}/share/lintian/overrides)

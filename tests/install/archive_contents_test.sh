@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a release archive with CPack and checks that it holds exactly the expected files, and
+# Builds a release archive with CPack and checks that it holds exactly the expected files with the
+# modes packages have; that the .tar.gz's game is the one `cmake --install --strip` gives; and
 # that each .txt in a .zip is a Windows player's text file: UTF-8 with a byte order mark, every
 # line ended with CR LF, as Notepad reads them.
 # Usage: archive_contents_test.sh CPACK CPACK_CONFIG ARCHIVE_NAME EXPECTED_FILE...
@@ -22,6 +23,16 @@ if [[ -z $archive ]]; then
 fi
 listed=$(cd "$work" && cmake -E tar tf "$(basename "$archive")" | grep -v '/$')
 expect_files "$(basename "$archive")" "$listed" "$(printf "$name/%s\n" "$@")"
+(cd "$work" && cmake -E tar tvf "$(basename "$archive")") | expect_modes "$(basename "$archive")"
+if [[ $archive == *.tar.gz ]]; then
+    # `cmake --install --strip` from the same build gives the packaged game to the byte.
+    (cd "$work" && cmake -E tar xf "$(basename "$archive")")
+    cmake --install "$(dirname "$config")" --strip --prefix "$work/installed" > "$work/install.log" ||
+        { cat "$work/install.log"; exit 1; }
+    packaged=$(grep -E '/(games|bin)/rozunda$' <<<"$listed")
+    cmp "$work/$packaged" "$work/installed/${packaged#"$name/"}" ||
+        { echo "cmake --install --strip gives another game than the archive's"; exit 1; }
+fi
 if [[ $archive == *.zip ]]; then
     (cd "$work" && cmake -E tar xf "$(basename "$archive")")
     for text in $(grep '\.txt$' <<<"$listed"); do

@@ -26,6 +26,7 @@ if [[ -n $found ]]; then
 fi
 echo "lintian finds nothing"
 
+dpkg-deb -c "$deb" | expect_modes "$(basename "$deb")"
 dpkg-deb -x "$deb" "$work/unpacked"
 listed=$(cd "$work/unpacked" && find . -type f -o -type l | sed 's|^\./||')
 expect_files "$(basename "$deb")" "$listed" "$(printf '%s\n' "$@")"

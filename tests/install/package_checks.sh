@@ -38,6 +38,17 @@ expect_files() {
     fi
 }
 
+# expect_modes PACKAGE: fails the test unless, in the verbose listing of PACKAGE on standard input
+# (each entry's mode first and its path last), every folder is drwxr-xr-x, the game (games/rozunda,
+# bin/rozunda or rozunda.exe) -rwxr-xr-x and every other file -rw-r--r--, whoever built it and
+# under any umask.
+expect_modes() {
+    awk -v package="$1" '{
+        wanted = $1 ~ /^d/ ? "drwxr-xr-x" : $NF ~ /(^|\/)(games|bin)\/rozunda$|rozunda\.exe$/ ? "-rwxr-xr-x" : "-rw-r--r--"
+        if ($1 != wanted) { print package ": " $NF " is " $1 ", not " wanted; wrong = 1 }
+    } END { exit wrong }' || exit 1
+}
+
 # expect_game_plays GAME EXPECTED_TEXTS: fails the test unless the unpacked GAME plays a piped
 # script: the prologue, the opening and one flight, then the end of input.
 expect_game_plays() {

@@ -25,6 +25,8 @@ echo "rpmlint finds nothing"
 owners=$(rpm -qp --queryformat '[%{FILEUSERNAME}:%{FILEGROUPNAME}\n]' "$rpm" | sort -u)
 [[ $owners == root:root ]] || { echo "the files' owners are $owners, not root:root"; exit 1; }
 
+rpm -qlvp "$rpm" | expect_modes "$(basename "$rpm")"
+
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && rpm2cpio "$rpm" | cpio -idm --quiet)
 listed=$(cd "$work/unpacked" && find . -type f -o -type l | sed 's|^\./||')
