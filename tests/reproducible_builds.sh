@@ -19,19 +19,18 @@ artifacts=(build/default/rozunda build/windows/rozunda.exe
     build/windows/packages/rozunda-*-windows-x86_64.zip)
 
 # A copy of the sources as they stand (what git tracks or would) in FOLDER, built with the presets
-# a player uses, by the command given after the folder (nothing: this script's own user).
+# a player uses: by this script's own user, or by the user USER:GROUP, who is given the folder, run
+# through the command after it.  Usage: build_in FOLDER [USER:GROUP COMMAND...]
 build_in() {
-    local folder=$1
-    shift
+    local folder=$1 owner=${2:-}
+    shift $(($# > 1 ? 2 : 1))
     mkdir -p "$folder"
     (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
         tar -C "$folder" -xf -
     local steps="cmake --preset default && cmake --build --preset default &&
         cpack --preset deb && cpack --preset linux && cpack --preset rpm &&
         cmake --preset windows && cmake --build --preset windows && cpack --preset windows"
-    if (($# > 0)); then
-        chown -R "$SUDO_BUILDER" "$folder"
-    fi
+    [[ -z $owner ]] || chown -R "$owner" "$folder"
     (cd "$folder" && "$@" env HOME="$folder" bash -c "$steps") > "$folder.log" 2>&1 ||
         { cat "$folder.log"; echo "the build in $folder failed"; exit 1; }
 }
@@ -45,8 +44,7 @@ if (($(id -u) == 0)); then
     # A folder the unprivileged user owns, reached through folders it may enter.
     chmod 755 "$work"
     third=$work/built-by-nobody
-    SUDO_BUILDER=nobody:nogroup build_in "$third" setpriv --reuid=nobody --regid=nogroup \
-        --clear-groups
+    build_in "$third" nobody:nogroup setpriv --reuid=nobody --regid=nogroup --clear-groups
     builds+=("$third")
 else
     echo "not root: no build as another user"
