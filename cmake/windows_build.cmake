@@ -41,7 +41,8 @@ ExternalProject_Add(windows_build
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
 )
-set(wine_guarded bash ${PROJECT_SOURCE_DIR}/tests/wine_guarded.sh ${ROZUNDA_WINESERVER})
+set(wine_guarded bash ${PROJECT_SOURCE_DIR}/tests/wine_guarded.sh ${ROZUNDA_WINE_FOR_TESTS}
+    ${ROZUNDA_WINESERVER})
 add_test(NAME windows_tests
     COMMAND ${wine_guarded} ${windows_tests_prefix}
         ${CMAKE_CTEST_COMMAND} --test-dir ${windows_build_dir} --output-on-failure)
