@@ -14,13 +14,8 @@ source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack_into "$work" "$cpack" "$config"
-archive=$(find "$work" -maxdepth 1 -name "$name.*" -type f | head -n 1)
-if [[ -z $archive ]]; then
-    echo "no archive named $name was made:"
-    ls "$work"
-    exit 1
-fi
+cpack_package "$work" "$cpack" "$config" "$name.*"
+archive=$package
 listed=$(cd "$work" && cmake -E tar tf "$(basename "$archive")" | grep -v '/$')
 expect_files "$(basename "$archive")" "$listed" "$(printf "$name/%s\n" "$@")"
 (cd "$work" && cmake -E tar tvf "$(basename "$archive")") | expect_modes "$(basename "$archive")"

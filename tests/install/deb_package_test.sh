@@ -14,7 +14,7 @@ source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack_package "$work" "$cpack" "$config" DEB 'rozunda_*.deb'
+cpack_package "$work" "$cpack" "$config" 'rozunda_*.deb' -G DEB
 deb=$package
 
 # lintian's own note that it runs as root is no finding; pedantic tags may stay. Its temporary

@@ -3,21 +3,14 @@
 # it holds with the table of those it should hold, and playing the game it holds. Sourced by
 # archive_contents_test.sh, deb_package_test.sh and rpm_package_test.sh.
 
-# cpack_into FOLDER CPACK CPACK_CONFIG [CPACK_OPTION...]: builds the packages into FOLDER; when
-# CPack fails, prints its log and fails the test.
-cpack_into() {
-    local folder=$1 cpack=$2 config=$3
-    shift 3
+# cpack_package FOLDER CPACK CPACK_CONFIG PATTERN [CPACK_OPTION...]: builds the package into
+# FOLDER and sets `package` to its path, the one file there whose name matches PATTERN; when CPack
+# fails, prints its log, and when no such file is made, what was; either fails the test.
+cpack_package() {
+    local folder=$1 cpack=$2 config=$3 pattern=$4
+    shift 4
     "$cpack" --config "$config" "$@" -B "$folder" > "$folder/cpack.log" 2>&1 ||
         { cat "$folder/cpack.log"; exit 1; }
-}
-
-# cpack_package FOLDER CPACK CPACK_CONFIG GENERATOR PATTERN: builds the package of GENERATOR into
-# FOLDER and sets `package` to its path, the one file there whose name matches PATTERN; fails the
-# test when none is made.
-cpack_package() {
-    local folder=$1 cpack=$2 config=$3 generator=$4 pattern=$5
-    cpack_into "$folder" "$cpack" "$config" -G "$generator"
     package=$(find "$folder" -maxdepth 1 -name "$pattern" -type f | head -n 1)
     [[ -n $package ]] || { echo "no $pattern was made:"; ls "$folder"; exit 1; }
     echo "made $(basename "$package")"

@@ -15,7 +15,7 @@ source "$(dirname "$0")/package_checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpack_package "$work" "$cpack" "$config" RPM 'rozunda-*.rpm'
+cpack_package "$work" "$cpack" "$config" 'rozunda-*.rpm' -G RPM
 rpm=$package
 
 found=$(rpmlint -c "$rpmlint_config" -r "$rpmlintrc" "$rpm" 2>&1)
