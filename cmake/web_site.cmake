@@ -24,63 +24,46 @@ if(ROZUNDA_NODE_PATH)
         ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
 endif()
 
+# The game's first screen, as it writes it up to its first wait, for the site's index.html: the
+# game played with no input in Node.js, on the in-memory console.
+add_executable(rozunda_first_screen web/first_screen.cpp)
+target_link_libraries(rozunda_first_screen PRIVATE rozunda_memory_console)
+# The .wasm is carried inside, as in the game: this Emscripten would otherwise fetch it, which
+# Node.js's fetch cannot do from a file.
+target_link_options(rozunda_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1
+    -sWASM_ASYNC_COMPILATION=0)
+rozunda_warnings(rozunda_first_screen)
+if(ROZUNDA_NODE_PATH)
+    set_property(TARGET rozunda_first_screen PROPERTY CXX_LINKER_LAUNCHER
+        ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
+endif()
+
+# The site, assembled by web/assemble_site.mjs from the page's files, the game and its first
+# screen, and the icons; it also lists the site's files, for the portals' zip.
+find_program(ROZUNDA_NODE NAMES node nodejs REQUIRED)
 set(site ${PROJECT_BINARY_DIR}/site)
-# The page's own files. Its style and scripts go inside the site's index.html, the scripts in this
-# order: each uses what the ones before it define, page.js starts the page, and the game comes
-# last.
-set(page_template ${PROJECT_SOURCE_DIR}/web/index.html)
-set(page_style ${PROJECT_SOURCE_DIR}/web/page.css)
-set(page_scripts
-    ${PROJECT_SOURCE_DIR}/web/screen_stream.js
-    ${PROJECT_SOURCE_DIR}/web/line_input.js
-    ${PROJECT_SOURCE_DIR}/web/page.js)
-
-# The icons the web app manifest names, icon-SIZE.png, from the icon's renderings.
-set(manifest ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manifest})
-file(READ ${manifest} manifest_text)
-string(JSON icon_count LENGTH "${manifest_text}" icons)
-math(EXPR last_icon "${icon_count} - 1")
-set(copy_icons "")
-set(icon_names "")
-foreach(index RANGE ${last_icon})
-    string(JSON icon_name GET "${manifest_text}" icons ${index} src)
-    list(APPEND icon_names ${icon_name})
-    string(JSON icon_sizes GET "${manifest_text}" icons ${index} sizes)
-    string(REGEX REPLACE "x.*" "" icon_size "${icon_sizes}")
-    list(APPEND copy_icons COMMAND ${CMAKE_COMMAND} -E copy
-        ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-${icon_size}.png ${site}/${icon_name})
-endforeach()
-
+set(site_file_list ${PROJECT_BINARY_DIR}/site-files.txt)
+file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css
+    ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.webmanifest)
 add_custom_target(rozunda_site ALL
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${site}
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${page_template} -DSTYLE=${page_style}
-        "-DSCRIPTS=${page_scripts};$<TARGET_FILE_DIR:rozunda>/rozunda.js"
-        -DOUTPUT=${site}/index.html -P ${PROJECT_SOURCE_DIR}/cmake/scripts/site_page.cmake
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/icons/rozunda-32.png
-        ${site}/favicon.png
-    ${copy_icons}
-    COMMAND ${CMAKE_COMMAND} -DSITE=${site}
-        -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
-        -P ${PROJECT_SOURCE_DIR}/cmake/scripts/site_service_worker.cmake
-    DEPENDS ${page_template} ${page_style} ${page_scripts}
-        ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/web/service_worker.js
-        ${PROJECT_SOURCE_DIR}/cmake/scripts/site_page.cmake
-    COMMENT "Gathering the site in ${site}"
+    COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/web/assemble_site.mjs
+        --web ${PROJECT_SOURCE_DIR}/web --icons ${PROJECT_SOURCE_DIR}/resources/icons
+        --game $<TARGET_FILE_DIR:rozunda>/rozunda.js
+        --first-screen $<TARGET_FILE:rozunda_first_screen> --site ${site}
+        --file-list ${site_file_list}
+    DEPENDS ${page_files} ${PROJECT_SOURCE_DIR}/web/assemble_site.mjs
+    COMMENT "Assembling the site in ${site}"
     VERBATIM)
-add_dependencies(rozunda_site rozunda)
+add_dependencies(rozunda_site rozunda rozunda_first_screen)
 
 # The upload for HTML5 game portals: the site's files in one zip with index.html at its root, and
 # nothing else, as packages/rozunda-VERSION-web.zip. Every file in it carries the release's date.
-set(site_files index.html manifest.webmanifest service-worker.js favicon.png ${icon_names})
 set(web_zip ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}-web.zip)
 add_custom_target(rozunda_web_zip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
     COMMAND ${CMAKE_COMMAND} -E rm -f ${web_zip}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${web_zip} --format=zip
-        "--mtime=${ROZUNDA_RELEASE_DATE} 00:00:00 UTC" -- ${site_files}
+        "--mtime=${ROZUNDA_RELEASE_DATE} 00:00:00 UTC" --files-from=${site_file_list}
     WORKING_DIRECTORY ${site}
     COMMENT "Packing the site for game portals into ${web_zip}"
     VERBATIM)

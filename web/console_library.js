@@ -8,7 +8,8 @@
 //                                           the UTF-8 of the lines typed so far, each ended by
 //                                           Enter; an empty array once the input has ended
 //   Module.rozundaPage.write(bytes)         shows a Uint8Array of the game's UTF-8 output, which
-//                                           may end inside a character or a clear
+//                                           may end inside a character; a form feed in it is a
+//                                           clear
 //   Module.onRuntimeInitialized()           starts the game: Module.ccall("main", "number", [], [],
 //                                           {async: true}), whose promise gives the exit status
 mergeInto(LibraryManager.library, {

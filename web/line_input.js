@@ -9,35 +9,64 @@ globalThis.rozunda ??= {};
 // endOfInput.
 globalThis.rozunda.createLineInput = () => {
     const encoder = new TextEncoder();
-    let typed = new Uint8Array(0); // lines handed over that the game has not read yet
+    // The lines handed over that the game has not read yet, as the pieces they were handed over
+    // in: the game reads from piece `first`, `offset` bytes in; `left` bytes are still to read. A
+    // piece is never copied again once queued, so a paste of many lines costs the same per line
+    // however long the queue.
+    let pieces = [];
+    let first = 0;
+    let offset = 0;
+    let left = 0;
     let inputEnded = false; // Ctrl+D on an empty line: the game reads what is left, then the end
     let waitingRead = null; // the game's read while it waits: {capacity, resolve}
     let closed = false; // the game has ended: nothing more is taken
 
+    // Takes up to `capacity` of the queued bytes, in order.
+    function take(capacity) {
+        const bytes = new Uint8Array(Math.min(capacity, left));
+        for (let filled = 0; filled < bytes.length;) {
+            const piece = pieces[first];
+            const count = Math.min(piece.length - offset, bytes.length - filled);
+            bytes.set(piece.subarray(offset, offset + count), filled);
+            filled += count;
+            offset += count;
+            if (offset === piece.length) {
+                ++first;
+                offset = 0;
+            }
+        }
+        left -= bytes.length;
+        // The pieces read are let go once they are half the queue, so forgetting them costs a
+        // constant per piece too.
+        if (first > 64 && first * 2 > pieces.length) {
+            pieces = pieces.slice(first);
+            first = 0;
+        }
+        return bytes;
+    }
+
     // Gives the game as much of the typed lines as its read can take, or the end of input.
     function answerRead() {
-        if (waitingRead === null || (typed.length === 0 && !inputEnded)) return;
-        const bytes = typed.slice(0, waitingRead.capacity);
-        typed = typed.slice(bytes.length);
-        const {resolve} = waitingRead;
+        if (waitingRead === null || (left === 0 && !inputEnded)) return;
+        const {capacity, resolve} = waitingRead;
         waitingRead = null;
-        resolve(bytes);
+        resolve(take(capacity));
     }
 
     function handOver(text) {
         if (closed) return;
         const bytes = encoder.encode(text);
-        const joined = new Uint8Array(typed.length + bytes.length);
-        joined.set(typed);
-        joined.set(bytes, typed.length);
-        typed = joined;
+        if (bytes.length > 0) {
+            pieces.push(bytes);
+            left += bytes.length;
+        }
         answerRead();
     }
 
     return {
-        // A line ended with Enter.
-        enter(line) {
-            handOver(line + "\n");
+        // Lines each ended with Enter, handed over together.
+        enter(...lines) {
+            if (lines.length > 0) handOver(lines.join("\n") + "\n");
         },
         // Ctrl+D: on an empty line the end of input; else the line so far as it is, as a
         // terminal hands it over.
@@ -56,7 +85,7 @@ globalThis.rozunda.createLineInput = () => {
         // Whether the game waits for a line with every line handed over read: until the player
         // does something, nothing more happens.
         waiting() {
-            return waitingRead !== null && typed.length === 0 && !inputEnded;
+            return waitingRead !== null && left === 0 && !inputEnded;
         },
         // Takes nothing more once the game has ended.
         close() {

@@ -1,19 +1,22 @@
 // The page's side of the game: the screen as text in the document, the text field the player
 // types in, the keys for touch screens, and the game's start and end. The game reads whole lines
 // from here and writes its screens here, through the calls that web/console_library.js defines;
-// this file provides what it names.
+// this file provides what it names. The build has put the game's first screen on the screen
+// already, and web/early_keys.js has kept the Enters pressed before this runs.
 "use strict";
 
 (() => {
     const interruptedStatus = 130; // what a shell reports for a program ended by Ctrl+C
-    const terminalClear = "\x1b[H\x1b[2J"; // what the game writes to clear its screen
     const screen = document.getElementById("screen");
     const screenText = document.getElementById("screen-text");
     const form = document.getElementById("game-form");
     const field = document.getElementById("game-input");
     const cursor = document.getElementById("cursor");
+    const touchKeys = document.querySelector(".touch-keys");
 
-    const stream = window.rozunda.createScreenStream(terminalClear);
+    // The game's first screen, on the screen since the page's first bytes: the game's own output
+    // takes it over, so it is shown, and said by a screen reader, once.
+    const stream = window.rozunda.createScreenStream(screenText.textContent);
     const lineInput = window.rozunda.createLineInput();
     const enters = window.rozunda.createEnterCounter();
     let over = false; // the game has ended: the field takes no more input
@@ -68,10 +71,11 @@
         return line;
     }
 
-    // A line ended as by Enter goes to the game with its line break, and stays on the screen.
-    function handOver(line) {
-        echo(line + "\n");
-        lineInput.enter(line);
+    // Lines ended as by Enter go to the game with their line breaks, and stay on the screen, in
+    // one piece of text however many they are.
+    function handOver(...lines) {
+        echo(lines.join("\n") + "\n");
+        lineInput.enter(...lines);
     }
 
     // Enter: the field's line is handed over.
@@ -88,15 +92,16 @@
         fitField();
     }
 
-    // Ends the game's run on the page: no more input, the cursor gone, the exit status recorded on
-    // the screen's element as its data-exit-status attribute, and the line under the screen that
-    // says the game is over, with its button to play again, in view.
+    // Ends the game's run on the page: no more input, the cursor and the touch keys gone, the exit
+    // status recorded on the screen's element as its data-exit-status attribute, and the line
+    // under the screen that says the game is over, with its button to play again, in view.
     function finish(status) {
         over = true;
         lineInput.close();
         field.readOnly = true;
         screen.classList.add("over");
         screen.dataset.exitStatus = String(status);
+        touchKeys.hidden = true;
         const ending = document.querySelector(".game-over-text");
         const japanese = document.createElement("span");
         japanese.lang = "ja";
@@ -116,8 +121,9 @@
         return String(window.getSelection() ?? "") !== "";
     }
 
-    field.addEventListener("keydown", (event) => {
-        enters.keyDown();
+    // Ctrl+C with nothing selected ends the game; Ctrl+D on an empty line ends the input, else
+    // hands over the line so far as it is, as on a terminal.
+    function controlKey(event) {
         if (over || !event.ctrlKey || event.altKey || event.metaKey) return;
         const key = event.key.toLowerCase();
         if (key === "c" && !textSelected()) {
@@ -125,12 +131,16 @@
             echo("^C");
             finish(interruptedStatus);
         } else if (key === "d") {
-            // As on a terminal: on an empty line the end of input, else the line so far as it is.
             event.preventDefault();
             const line = takeFieldLine();
             echo(line);
             lineInput.endOfInput(line);
         }
+    }
+
+    field.addEventListener("keydown", (event) => {
+        enters.keyDown();
+        controlKey(event);
     });
     field.addEventListener("keyup", () => enters.keyUp());
     field.addEventListener("blur", () => enters.keyUp());
@@ -158,7 +168,7 @@
         event.preventDefault();
         const result = window.rozunda.pasteLines(field.value, field.selectionStart,
             field.selectionEnd, pasted);
-        for (const line of result.lines) handOver(line);
+        handOver(...result.lines);
         field.value = result.value;
         field.setSelectionRange(result.caret, result.caret);
         fitField();
@@ -170,6 +180,32 @@
     // A click or tap on the screen gives the field the keys, unless it selects text to copy.
     screen.addEventListener("click", () => {
         if (!over && !textSelected()) field.focus();
+    });
+
+    // Keys pressed while the focus is on the page itself, on no control (as after selecting a
+    // line on the screen to copy it), go to the game, as a terminal's keys do, and give the field
+    // the focus again. Inside a game portal's frame the page takes no key before the player's
+    // first click or tap in it.
+    let keysTaken = window.self === window.top;
+    document.addEventListener("pointerdown", () => { keysTaken = true; }, {capture: true});
+    document.addEventListener("keydown", (event) => {
+        const focused = document.activeElement;
+        if (over || !keysTaken || event.defaultPrevented || event.isComposing ||
+            (focused !== null && focused !== document.body)) {
+            return;
+        }
+        if (event.ctrlKey || event.altKey || event.metaKey) {
+            controlKey(event);
+        } else if (event.key === "Enter") {
+            event.preventDefault();
+            field.focus();
+            enterLine();
+        } else if ([...event.key].length === 1) {
+            event.preventDefault();
+            field.focus();
+            field.setSelectionRange(field.value.length, field.value.length);
+            typeText(event.key);
+        }
     });
 
     // The keys under the screen on a touch screen: each types what a player would. They keep the
@@ -191,8 +227,11 @@
     // The page takes the keys at load only when it is the window's own page: inside a game
     // portal's frame, the page around it keeps its focus, and the first click or tap on the screen
     // gives the game the keys.
-    if (window.self === window.top) field.focus();
+    if (window.self === window.top && document.activeElement === document.body) field.focus();
     cursor.hidden = false;
+    // The Enters pressed while the page loaded, each with its line, in order.
+    const earlyLines = window.rozunda.takeEarlyLines();
+    if (earlyLines.length > 0) handOver(...earlyLines);
 
     // The browser test asks for a hook by defining window.rozundaTest before this script runs;
     // players never have it. settled() resolves true once nothing more will happen until the
@@ -204,11 +243,16 @@
         };
     }
 
-    // Played from a web host, the page keeps its files for playing offline; from disk it needs no
-    // keeping. A sandboxed frame with no origin of its own may refuse even the question (reading
+    // Played from a web host, the page links its web app manifest and keeps its files for playing
+    // offline; from disk it needs no keeping, and the browser could not read the manifest. A
+    // sandboxed frame with no origin of its own may refuse even the question (reading
     // navigator.serviceWorker throws) or the registration: the game plays on without it.
     function keepForOffline() {
         if (location.protocol !== "https:" && location.protocol !== "http:") return;
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.append(manifest);
         let workers = null;
         try {
             workers = navigator.serviceWorker ?? null;

@@ -1,35 +1,51 @@
-// The game's output as the page shows it: its UTF-8 bytes decoded as a stream, and cut at each
-// clear, so the page can start a new screen there. A character or the clear sequence may be split
-// across two writes; both come out whole.
+// The game's output as the page shows it: its UTF-8 bytes decoded as a stream, a character split
+// across two writes coming out whole, and cut at each clear, a form feed, so the page can start a
+// new screen there. The page may already show the game's first screen, put there by the build:
+// the game's own output then takes that text over rather than showing it twice.
 "use strict";
 
 globalThis.rozunda ??= {};
 
-// Makes a stream for output whose clears are written as `clearSequence`. Its add(bytes) returns
-// what the bytes bring, in order: {clear: true} for each clear, {text} for the text between.
-globalThis.rozunda.createScreenStream = (clearSequence) => {
+const clear = "\f";
+
+// Makes a stream for output that may start with `shownAhead`, the text the page already shows.
+// Its add(bytes) returns what the bytes bring, in order: {clear: true} for each clear, {text} for
+// the text between. What matches the text shown ahead brings nothing; output that differs from it
+// first clears it, then comes whole.
+globalThis.rozunda.createScreenStream = (shownAhead = "") => {
     const decoder = new TextDecoder();
-    let held = ""; // the end of the last write, which may be the start of a clear
+    let ahead = shownAhead; // the text shown ahead that the game has not written yet
+    let matched = ""; // what the game has written of it so far
+
+    // The parts a stretch of text between clears brings.
+    function textParts(text) {
+        if (ahead === "" || text === "") return text === "" ? [] : [{text}];
+        if (ahead.startsWith(text)) {
+            ahead = ahead.slice(text.length);
+            matched += text;
+            return [];
+        }
+        if (text.startsWith(ahead)) {
+            const rest = text.slice(ahead.length);
+            ahead = "";
+            return rest === "" ? [] : [{text: rest}];
+        }
+        const whole = matched + text;
+        ahead = "";
+        return [{clear: true}, {text: whole}];
+    }
 
     return {
         add(bytes) {
-            let text = held + decoder.decode(bytes, {stream: true});
-            held = "";
             const parts = [];
-            for (let at = text.indexOf(clearSequence); at >= 0; at = text.indexOf(clearSequence)) {
-                if (at > 0) parts.push({text: text.slice(0, at)});
-                parts.push({clear: true});
-                text = text.slice(at + clearSequence.length);
-            }
-            // The first characters of a clear, at the very end, wait for the rest of it.
-            for (let kept = Math.min(text.length, clearSequence.length - 1); kept > 0; --kept) {
-                if (clearSequence.startsWith(text.slice(-kept))) {
-                    held = text.slice(-kept);
-                    text = text.slice(0, -kept);
-                    break;
+            decoder.decode(bytes, {stream: true}).split(clear).forEach((text, index) => {
+                if (index > 0) {
+                    // A clear before the game wrote all of the text shown ahead clears it too.
+                    ahead = "";
+                    parts.push({clear: true});
                 }
-            }
-            if (text !== "") parts.push({text});
+                parts.push(...textParts(text));
+            });
             return parts;
         },
     };

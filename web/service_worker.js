@@ -2,23 +2,49 @@
 // with the worker's scope and that build's version, taken whole when the worker installs, served
 // from there first, and the same scope's caches of earlier builds are dropped once this one is
 // active. Other copies of the site on the same origin, under other scopes, keep theirs. The build
-// fills in the version and the list of files.
+// fills in the version and each file's SHA-256 digest: a file is kept only as the build made it,
+// so an answer cut short (a host serving a file it is still uploading, a broken proxy, a truncated
+// cache) never replaces a release that plays.
 "use strict";
 
 const version = "@ROZUNDA_SITE_VERSION@";
-const files = [@ROZUNDA_SITE_FILES@];
+const digests = @ROZUNDA_SITE_DIGESTS@;
 const cachePrefix = `rozunda ${self.registration.scope} `;
 const cacheName = cachePrefix + version;
+
+const hex = (buffer) => [...new Uint8Array(buffer)]
+    .map((byte) => byte.toString(16).padStart(2, "0")).join("");
+
+// The host's answer for `file` if it is the build's file, else null.
+async function buildsOwn(file, cacheMode) {
+    const response = await fetch(new Request(file, {cache: cacheMode}));
+    if (!response.ok) return null;
+    const body = await response.clone().arrayBuffer();
+    const digest = hex(await crypto.subtle.digest("SHA-256", body));
+    return digest === digests[file] ? response : null;
+}
+
+// Fetches `file` as the build made it: first as `cacheMode` says, and once more from the host
+// itself, past the HTTP cache, if that was not the build's file. Fails if neither was.
+async function fetchChecked(file, cacheMode) {
+    const response = await buildsOwn(file, cacheMode) ?? await buildsOwn(file, "reload");
+    if (response === null) throw new Error(`${file} is not this release's file`);
+    return response;
+}
 
 // On a first install the files come as the browser has them, from the HTTP cache the page has
 // just filled where the host allows it, so a first visit fetches each file once. A worker that
 // replaces an older one takes its files from the host itself: a host that sends max-age would
-// otherwise hand it the older release's files again.
+// otherwise hand it the older release's files again. Every file is checked before any is kept:
+// if one is wrong the install fails, and the release already installed stays in use.
 self.addEventListener("install", (event) => {
-    const replacing = self.registration.active !== null;
-    const requests = ["./", ...files].map((file) =>
-        new Request(file, {cache: replacing ? "reload" : "default"}));
-    event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(requests)));
+    const cacheMode = self.registration.active !== null ? "reload" : "default";
+    const files = Object.keys(digests);
+    event.waitUntil(Promise.all(files.map((file) => fetchChecked(file, cacheMode)))
+        .then(async (responses) => {
+            const cache = await caches.open(cacheName);
+            await Promise.all(files.map((file, index) => cache.put(file, responses[index])));
+        }));
     self.skipWaiting();
 });
 

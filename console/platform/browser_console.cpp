@@ -30,7 +30,7 @@ bool writeOutput(void*, const char* bytes, std::size_t length) {
 void openSystemConsole(Console& console) {
     console.input.source.read = readInput;
     console.output.sink.write = writeOutput;
-    console.output.clearSequence = terminalClear;
+    // A clear stays the console's form feed, where the page starts a new screen.
 }
 
 // When input ended, ends the open line, as on a terminal.

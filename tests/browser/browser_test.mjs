@@ -7,7 +7,8 @@
 // engine cannot run says so by name, with why.
 //
 // Usage: node browser_test.mjs --site DIR --zip PORTAL_ZIP --cmake CMAKE --node-modules DIR
-//            --expected-texts PROGRAM --chromium PATH [--firefox PATH]
+//            --expected-texts PROGRAM --chromium PATH [--firefox PATH] [--only TEXT]
+// (--only: only the checks whose names hold TEXT)
 import {keyboardChecks} from "./keyboard_checks.mjs";
 import {
     expectClean, loadTexts, newRecord, parseArguments, runInBrowsers, screensOf,
@@ -30,6 +31,7 @@ await runInBrowsers(options, async (browser, origin, engine) => {
     console.log(`ok in ${engine}: the site is ${size} bytes`);
     for (const [name, check, onlyIn] of [...keyboardChecks, ...phoneChecks, ...siteChecks,
         ...releaseChecks]) {
+        if (options.only && !name.includes(options.only)) continue;
         if (onlyIn && onlyIn.engine !== engine) {
             console.log(`skipped in ${engine}: ${name} (${onlyIn.why})`);
             continue;

@@ -81,8 +81,8 @@ export async function waitForExitStatus(page, status, what) {
         });
 }
 
-// Once the game has ended: the cursor gone, and under the screen the line that says so, with its
-// button to play again.
+// Once the game has ended: the cursor and the touch keys gone, and under the screen the line that
+// says so, with its button to play again.
 export async function expectEndLine(page, what) {
     await waitUntil(page, () => playAgainShown(page), `${what}: no Play again`);
     const line = await page.$eval(".game-over-text", (ending) => ending.innerText);
@@ -92,6 +92,9 @@ export async function expectEndLine(page, what) {
     const cursorShown = await page.$eval("#cursor", (cursor) =>
         getComputedStyle(cursor).visibility !== "hidden");
     if (cursorShown) throw new Error(`${what}: the cursor still shows`);
+    const keysShown = await page.$$eval(".touch-key", (keys) =>
+        keys.filter((key) => key.getClientRects().length > 0).map((key) => key.dataset.key));
+    if (keysShown.length > 0) throw new Error(`${what}: the touch keys ${keysShown} still show`);
 }
 
 function playAgainShown(page) {

@@ -1,11 +1,16 @@
 // The page played with a keyboard on a desktop window: a whole game with what a terminal's line
 // input gives (composed and pasted text, keys typed ahead, Backspace), Ctrl+C (and copying with
-// it) and Ctrl+D, Backspace over any character, the screen's text for screen readers, the focus,
-// and a cursor that keeps still and stays in forced colours.
+// it, the keys going on to the game after) and Ctrl+D, an Enter pressed while the page loads,
+// Backspace over any character, the screen's text for screen readers, the focus, and a cursor
+// that keeps still and stays in forced colours.
+import {readFileSync} from "node:fs";
+import {join} from "node:path";
+
 import {
-    expectStill, insertText, linesOf, pressWithControl, reduceMotion, waitForFirstRow,
-    waitForScreen, waitUntil,
+    expectClean, expectStill, insertText, linesOf, newGamePage, newRecord, pressWithControl,
+    reduceMotion, waitForFirstRow, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
+import {originOf, serve} from "./site_server.mjs";
 import {
     attackToTheEnd, exitStatus, expectEndLine, goToMenu, keyboard, openGame, playAgain,
     waitForExitStatus, walkStory,
@@ -137,31 +142,81 @@ async function backspaceOverAnyCharacter(run) {
     await page.close();
 }
 
-// Ctrl+C with text selected copies it, as a player copying a line would, and the game goes on.
+// Selects the screen's first line with the mouse, as a player about to copy it does: the focus
+// leaves the field for the page itself.
+async function selectFirstLine(page) {
+    const box = await page.evaluate(() => {
+        const text = document.getElementById("screen-text").firstChild;
+        const range = document.createRange();
+        range.setStart(text, 0);
+        range.setEnd(text, text.textContent.indexOf("\n"));
+        const {left, right, top, bottom} = range.getBoundingClientRect();
+        return {left, right, middle: (top + bottom) / 2};
+    });
+    await page.mouse.move(box.left + 1, box.middle);
+    await page.mouse.down();
+    await page.mouse.move(box.right - 1, box.middle, {steps: 5});
+    await page.mouse.up();
+}
+
+// Ctrl+C with text selected copies it, as a player copying a line would, and the game goes on:
+// the keys pressed next, Enter or a letter, go to the game although the focus has left the field.
 async function copyWithCtrlC(run) {
+    const {texts, screens} = run;
     const page = await openGame(run);
     await page.evaluate(() => {
         window.rozundaTest.copied = "";
         document.addEventListener("copy", () => {
             window.rozundaTest.copied = String(window.getSelection());
         });
-        const range = document.createRange();
-        range.selectNodeContents(document.getElementById("screen-text"));
-        window.getSelection().removeAllRanges();
-        window.getSelection().addRange(range);
     });
+    await selectFirstLine(page);
     await pressWithControl(page, "c");
     const copied = await page.evaluate(() => window.rozundaTest.copied);
-    if (!copied.includes(run.texts.storyText0.trim())) {
-        throw new Error(`Ctrl+C with the screen selected copied "${copied}"`);
+    if (!copied.includes(linesOf(texts.storyText0)[0])) {
+        throw new Error(`Ctrl+C with the first line selected copied "${copied}"`);
     }
-    await expectStill(page, run.screens.story(0), "Ctrl+C with a selection");
+    await expectStill(page, screens.story(0), "Ctrl+C with a selection");
     if (await exitStatus(page) !== null) throw new Error("Ctrl+C with a selection ended the game");
-    await page.evaluate(() => window.getSelection().removeAllRanges());
-    await page.focus("#game-input");
     await page.keyboard.press("Enter");
-    await waitForScreen(page, run.screens.story(1), "the game goes on after copying");
+    await waitForScreen(page, screens.story(1), "Enter after copying");
+    await selectFirstLine(page);
+    await pressWithControl(page, "c");
+    await page.keyboard.type("a");
+    await waitForScreen(page, [...screens.story(1).slice(0, -1), screens.story(1).at(-1) + "a"],
+        "a letter typed after copying, in the field");
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, screens.story(2), "the line ended after copying");
     await page.close();
+}
+
+// An Enter pressed while the page still loads, its first screen already shown from the page's
+// first bytes and the game not yet started, counts once the game has started, and once only.
+async function enterWhileLoading(run) {
+    const server = await serve(run.options.site);
+    let resume = null;
+    const resumed = new Promise((done) => { resume = done; });
+    const page = readFileSync(join(run.options.site, "index.html"));
+    server.stalls.set("/", {at: page.indexOf('<noscript><p class="no-script">'), resume: resumed});
+    try {
+        const record = newRecord();
+        const loading = await newGamePage(run.browser, record);
+        const loaded = loading.goto(originOf(server) + "/");
+        await waitForScreen(loading, run.screens.story(0), "the first screen, while loading");
+        if (await loading.evaluate(() => window.Module !== undefined)) {
+            throw new Error("the page loaded whole before the stall");
+        }
+        await loading.keyboard.press("Enter");
+        resume();
+        await loaded;
+        await waitForScreen(loading, run.screens.story(1), "the Enter pressed while loading");
+        await expectStill(loading, run.screens.story(1), "the Enter pressed while loading");
+        await loading.close();
+        expectClean(record, originOf(server), "while loading");
+    } finally {
+        resume();
+        server.close();
+    }
 }
 
 // The live region's text as a screen reader takes it: the screen the game waits on, whole, and
@@ -256,7 +311,8 @@ export const keyboardChecks = [
     ["Ctrl+C", interrupted],
     ["Ctrl+D", inputEnded],
     ["Backspace over any character", backspaceOverAnyCharacter],
-    ["Ctrl+C with text selected copies it", copyWithCtrlC],
+    ["Ctrl+C with text selected copies it, and the keys still go to the game", copyWithCtrlC],
+    ["an Enter pressed while the page loads counts once the game starts", enterWhileLoading],
     ["the screen's text for screen readers, at once", screenText],
     ["the focus at load, and Tab", focusAndTab],
     ["the cursor under reduced motion and in forced colours", stillCursor,

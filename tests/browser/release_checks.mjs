@@ -1,6 +1,8 @@
 // The site as returning players meet it: a new release deployed over a host that sends max-age
-// reaches them within three reloads and plays offline; two copies of the site on one origin keep
-// their offline files apart; and a first visit fetches each file once.
+// reaches them within three reloads and plays offline, and a deploy whose answers are cut short
+// never breaks the page; two copies of the site on one origin keep their offline files apart; and
+// a first visit fetches each file once.
+import {createHash} from "node:crypto";
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
@@ -28,52 +30,106 @@ async function workerSettled(page, lookForNewer = true) {
     }), "the service worker active, with its files kept");
 }
 
-// A copy of the site as its next release: the page says so, and the worker's version differs.
-function nextRelease(site, folder) {
+// A copy of the site as a later release named `name`: the page says so, and the worker has its
+// digest and a version of its own, as the build would write them.
+function laterRelease(site, folder, name) {
     cpSync(resolve(site), folder, {recursive: true});
     const page = join(folder, "index.html");
-    writeFileSync(page, readFileSync(page, "utf8")
-        .replace("<head>", '<head>\n  <meta name="rozunda-release" content="next">'));
+    const text = readFileSync(page, "utf8")
+        .replace("<head>", `<head>\n  <meta name="rozunda-release" content="${name}">`);
+    writeFileSync(page, text);
+    const digest = createHash("sha256").update(text).digest("hex");
     const worker = join(folder, "service-worker.js");
     writeFileSync(worker, readFileSync(worker, "utf8")
-        .replace(/const version = "([^"]*)"/, 'const version = "$1-next"'));
+        .replace(/const version = "([^"]*)"/, `const version = "$1-${name}"`)
+        .replace(/"\.\/": "[0-9a-f]+"/, `"./": "${digest}"`));
 }
 
-const isNextRelease = (page) => page.evaluate(() =>
-    document.querySelector('meta[name="rozunda-release"]')?.content === "next");
+const releaseShown = (page) => page.evaluate(() =>
+    document.querySelector('meta[name="rozunda-release"]')?.content ?? "first");
 
-async function newReleaseOverMaxAge(run) {
+// Reloads the page until it shows the release named `name`, at most three times; each reload
+// plays.
+async function reachRelease(page, run, name) {
+    for (let reloads = 1; await releaseShown(page) !== name; ++reloads) {
+        if (reloads > 3) throw new Error(`the release ${name} did not show within three reloads`);
+        await page.reload();
+        await waitForScreen(page, run.screens.story(0), `${name}: reload ${reloads}`);
+        await workerSettled(page);
+    }
+}
+
+// Offline, the page still shows the release named `name`, and plays.
+async function playsOffline(page, run, name) {
+    await page.setOfflineMode(true);
+    await page.reload();
+    await waitForScreen(page, run.screens.story(0), `${name}, offline`);
+    const shown = await releaseShown(page);
+    if (shown !== name) throw new Error(`offline, the release ${shown} came instead of ${name}`);
+    await page.keyboard.press("Enter");
+    await waitForScreen(page, run.screens.story(1), `${name} plays offline`);
+    await page.setOfflineMode(false);
+}
+
+// The site served with max-age, a page playing its first release with its worker settled, and a
+// folder for later releases; `work(server, page, folder)` then deploys them.
+async function withInstalledRelease(run, what, work) {
     const folder = mkdtempSync(join(tmpdir(), "rozunda-release-"));
     const server = await serve(run.options.site, {maxAge: hostMaxAge});
-    const origin = originOf(server);
     try {
         const record = newRecord();
         const page = await newGamePage(run.browser, record);
-        await page.goto(origin + "/");
-        await waitForScreen(page, run.screens.story(0), "the first release");
+        await page.goto(originOf(server) + "/");
+        await waitForScreen(page, run.screens.story(0), `${what}: the first release`);
         await workerSettled(page);
-        nextRelease(run.options.site, join(folder, "next"));
-        server.mounts = {"/": join(folder, "next")};
-        let reloads = 0;
-        while (!await isNextRelease(page)) {
-            if (++reloads > 3) throw new Error("the new release did not show within three reloads");
-            await page.reload();
-            await waitForScreen(page, run.screens.story(0), `reload ${reloads}`);
-            await workerSettled(page);
-        }
-        await page.setOfflineMode(true);
-        await page.reload();
-        await waitForScreen(page, run.screens.story(0), "the new release, offline");
-        if (!await isNextRelease(page)) throw new Error("offline, the old release came back");
-        await page.keyboard.press("Enter");
-        await waitForScreen(page, run.screens.story(1), "the new release plays offline");
-        await page.setOfflineMode(false);
+        await work(server, page, folder);
         await page.close();
-        expectClean(record, origin, "a new release");
+        expectClean(record, originOf(server), what);
     } finally {
         server.close();
         rmSync(folder, {recursive: true, force: true});
     }
+}
+
+// Serves the release named `name` from now on.
+function deploy(run, server, folder, name) {
+    laterRelease(run.options.site, join(folder, name), name);
+    server.mounts = {"/": join(folder, name)};
+}
+
+async function newReleaseOverMaxAge(run) {
+    await withInstalledRelease(run, "a new release", async (server, page, folder) => {
+        deploy(run, server, folder, "next");
+        await reachRelease(page, run, "next");
+        await playsOffline(page, run, "next");
+    });
+}
+
+// A deploy whose answers for the page are cut short yet look whole, as a host still uploading
+// the file or a broken proxy gives them. Cut once, the worker asks the host again and keeps the
+// whole page. Cut for as long as the upload takes, the release already installed stays in use,
+// online and offline, and the new one comes once the page is whole.
+async function deployCutShort(run) {
+    await withInstalledRelease(run, "a deploy cut short", async (server, page, folder) => {
+        deploy(run, server, folder, "next");
+        server.cutShort.set("/", 1);
+        await reachRelease(page, run, "next");
+        await playsOffline(page, run, "next");
+
+        deploy(run, server, folder, "third");
+        server.cutShort.set("/", Infinity);
+        for (let reload = 1; reload <= 2; ++reload) {
+            await page.reload();
+            await waitForScreen(page, run.screens.story(0), `cut short: reload ${reload}`);
+            await workerSettled(page);
+            const shown = await releaseShown(page);
+            if (shown !== "next") throw new Error(`cut short: reload ${reload} shows ${shown}`);
+        }
+        await playsOffline(page, run, "next");
+        server.cutShort.delete("/");
+        await reachRelease(page, run, "third");
+        await playsOffline(page, run, "third");
+    });
 }
 
 async function twoCopiesOnOneOrigin(run) {
@@ -127,6 +183,7 @@ async function firstVisitFetchesEachFileOnce(run) {
 export const releaseChecks = [
     ["a new release over a host that sends max-age, within three reloads and offline",
         newReleaseOverMaxAge],
+    ["a deploy whose page is cut short never replaces the release that plays", deployCutShort],
     ["two copies of the site on one origin, each offline", twoCopiesOnOneOrigin],
     ["a first visit fetches each file once", firstVisitFetchesEachFileOnce],
 ];

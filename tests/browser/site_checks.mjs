@@ -1,7 +1,8 @@
 // The page as a site: what axe-core and Chromium's accessibility tree find, the
 // Content-Security-Policy that refuses any inline script, play offline after one visit, what
-// Chromium says of installing it, play from the site's folder opened from disk, and the game
-// portals' zip played in a sandboxed frame of another origin.
+// Chromium says of installing it, play from the site's folder opened from disk with nothing
+// logged, the first screen with JavaScript off, and the game portals' zip played in a sandboxed
+// frame of another origin.
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
@@ -128,10 +129,32 @@ async function installable(run) {
     }
 }
 
+// What Chromium itself logs as an error for a page (a refused manifest, a failed load), which no
+// script sees, read from its log through the DevTools protocol. Chromium reads a page's manifest
+// when it offers to install the page; asking for the manifest on the log's own session does the
+// same, and its answer comes after the log's entries.
+async function chromiumLog(page) {
+    const errors = [];
+    const session = await page.createCDPSession();
+    session.on("Log.entryAdded", ({entry}) => {
+        if (entry.level === "error") errors.push(`${entry.text} ${entry.url ?? ""}`.trim());
+    });
+    await session.send("Log.enable");
+    return {
+        async errorsOnInstall() {
+            await session.send("Page.getAppManifest");
+            return errors;
+        },
+    };
+}
+
 async function fromDisk(run) {
     // A record of its own: its requests are file: URLs, not the served site's.
     const record = newRecord();
     const page = await newGamePage(run.browser, record);
+    const log = run.engine === "chromium" ? await chromiumLog(page) : null;
+    page.on("requestfailed", (request) =>
+        record.errors.push(`${request.url()}: ${request.failure()?.errorText}`));
     await page.goto(pathToFileURL(join(resolve(run.options.site), "index.html")).href);
     await waitForScreen(page, run.screens.story(0), "the first screen, from disk");
     await page.keyboard.press("Enter");
@@ -139,6 +162,27 @@ async function fromDisk(run) {
     const violations = await page.evaluate(() => window.rozundaTest.violations);
     if (violations.length > 0) throw new Error(`from disk, the policy refused ${violations}`);
     if (record.errors.length > 0) throw new Error(`from disk: ${record.errors.join("; ")}`);
+    const logged = await log?.errorsOnInstall() ?? [];
+    if (logged.length > 0) throw new Error(`from disk, Chromium logged ${logged.join("; ")}`);
+    await page.close();
+}
+
+// With JavaScript off, the page still shows the game's first screen, from its own bytes, with
+// the line that says the game needs JavaScript, and nothing to type into.
+async function withoutScript(run) {
+    const page = await newGamePage(run.browser, newRecord());
+    await page.setJavaScriptEnabled(false);
+    await page.goto(run.origin + "/");
+    await waitForScreen(page, run.screens.story(0), "with JavaScript off, the first screen");
+    const shown = await page.evaluate(() => ({
+        text: document.body.innerText,
+        controls: [...document.querySelectorAll("input, button")]
+            .filter((control) => control.getClientRects().length > 0).length,
+    }));
+    if (!shown.text.includes("JavaScriptが必要") || !shown.text.includes("needs JavaScript")) {
+        throw new Error(`with JavaScript off, no line says the game needs it:\n${shown.text}`);
+    }
+    if (shown.controls > 0) throw new Error(`with JavaScript off, ${shown.controls} controls show`);
     await page.close();
 }
 
@@ -209,6 +253,8 @@ export const siteChecks = [
     ["offline after one visit", offline],
     ["installable", installable,
         {engine: "chromium", why: "what Chromium says of installing a page is its own"}],
-    ["opened from disk", fromDisk],
+    ["opened from disk, with nothing logged", fromDisk],
+    ["the first screen with JavaScript off", withoutScript,
+        {engine: "chromium", why: "Firefox's WebDriver BiDi cannot turn scripts off"}],
     ["the portals' zip, in a sandboxed frame of another origin", portal],
 ];

@@ -30,7 +30,12 @@ function compressedOnce(file, body, encoding) {
 // Starts serving; resolves to the server once it listens. `mounts` is a folder served at "/", or
 // an object from path prefixes ("/a/") to folders. With `maxAge`, every answer says
 // Cache-Control: max-age=maxAge. The server counts the requests for each path in
-// server.requestCounts, and server.mounts may be changed to serve a new release.
+// server.requestCounts, and server.mounts may be changed to serve a new release. Two faults can be
+// set for a path, as a host or a proxy makes them:
+// - server.cutShort.set(path, count): the next `count` answers (Infinity: all) hold only the
+//   file's first half, uncompressed, with a Content-Length that matches it, so they look whole;
+// - server.stalls.set(path, {at, resume}): the next answer sends the file's first `at` bytes,
+//   uncompressed, and the rest once the promise `resume` resolves, as a slow connection would.
 export function serve(mounts, {maxAge = null} = {}) {
     let server = null;
     const handle = (request, response) => {
@@ -59,6 +64,22 @@ export function serve(mounts, {maxAge = null} = {}) {
         }
         const headers = {"Content-Type": contentTypes[extname(file)] ?? "application/octet-stream"};
         if (maxAge !== null) headers["Cache-Control"] = `max-age=${maxAge}`;
+        const cuts = server.cutShort.get(path) ?? 0;
+        if (cuts > 0) {
+            server.cutShort.set(path, cuts - 1);
+            const half = body.subarray(0, Math.floor(body.length / 2));
+            response.writeHead(200, {...headers, "Content-Length": half.length});
+            response.end(half);
+            return;
+        }
+        const stall = server.stalls.get(path);
+        if (stall) {
+            server.stalls.delete(path);
+            response.writeHead(200, headers);
+            response.write(body.subarray(0, stall.at));
+            stall.resume.then(() => response.end(body.subarray(stall.at)));
+            return;
+        }
         const accepted = request.headers["accept-encoding"] ?? "";
         const encoding = /\bbr\b/.test(accepted) ? "br" : /\bgzip\b/.test(accepted) ? "gzip" : null;
         if (encoding) {
@@ -71,6 +92,8 @@ export function serve(mounts, {maxAge = null} = {}) {
     server = createServer(handle);
     server.mounts = typeof mounts === "string" ? {"/": mounts} : mounts;
     server.requestCounts = new Map();
+    server.cutShort = new Map();
+    server.stalls = new Map();
     return new Promise((started) => server.listen(0, "127.0.0.1", () => started(server)));
 }
 

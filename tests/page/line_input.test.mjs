@@ -54,6 +54,24 @@ test("a read takes no more than its capacity; the rest waits for the next", asyn
     assert.equal(await nextRead(input, 4), "ef\n");
 });
 
+test("lines handed over together are read as typed one by one", async () => {
+    const input = createLineInput();
+    input.enter("1", "", "ロ");
+    assert.equal(await nextRead(input), "1\n\nロ\n");
+});
+
+test("many lines queued come out whole and in order, whatever the reads take", async () => {
+    const input = createLineInput();
+    const lines = Array.from({length: 1000}, (_, index) => "x".repeat(index % 11) + index);
+    for (const line of lines) input.enter(line);
+    let read = "";
+    for (let capacity = 1; read.length < lines.join("\n").length + 1; capacity = capacity % 13 + 1) {
+        read += await nextRead(input, capacity);
+    }
+    assert.equal(read, lines.map((line) => line + "\n").join(""));
+    assert.equal(await nextRead(input), null);
+});
+
 test("a waiting read is answered by the next line, and the input says when all is read", async () => {
     const input = createLineInput();
     let given = null;

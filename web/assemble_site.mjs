@@ -1,0 +1,114 @@
+// Assembles the site that plays the game, one folder any static web host can serve, from the
+// page's files in web/, the game's rozunda.js and the icons:
+// - index.html, from web/index.html, with the game's first screen already in its text (from the
+//   game itself, through the first-screen program), its style in a <style> element, and every
+//   script inside it: web/early_keys.js right after the screen, then the page's scripts and the
+//   game at the end of the body. A slow connection shows the first screen from the first bytes
+//   and fetches one file before it can play. The page's policy allows those scripts by their
+//   SHA-256 digests, and still refuses any other inline script.
+// - the web app manifest and the icons it names, and the favicon;
+// - service-worker.js, with every file's SHA-256 digest, which it checks before keeping a file
+//   for offline play, and a version made of them all.
+// Also writes the list of the site's files, for the portals' zip, and prints the site's size.
+//
+// Usage: node assemble_site.mjs --web DIR --icons DIR --game rozunda.js
+//            --first-screen rozunda_first_screen.js --site DIR --file-list FILE
+import {execFileSync} from "node:child_process";
+import {createHash} from "node:crypto";
+import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {join} from "node:path";
+import {parseArgs} from "node:util";
+
+const {values: options} = parseArgs({options: {
+    "web": {type: "string"}, "icons": {type: "string"}, "game": {type: "string"},
+    "first-screen": {type: "string"}, "site": {type: "string"}, "file-list": {type: "string"},
+}});
+for (const name of ["web", "icons", "game", "first-screen", "site", "file-list"]) {
+    if (!options[name]) throw new Error(`--${name} is needed`);
+}
+const web = (name) => join(options.web, name);
+const site = (name) => join(options.site, name);
+
+const sha256 = (bytes, encoding) => createHash("sha256").update(bytes).digest(encoding);
+
+// The scripts run at the end of the body, in this order: each uses what the ones before it
+// define, page.js starts the page, and the game comes last.
+const pageScripts = ["screen_stream.js", "line_input.js", "page.js"].map(web);
+
+// A script as an element of the page, and its digest as the policy names it.
+function inlineScript(file) {
+    const text = readFileSync(file, "utf8");
+    if (/<\/script/i.test(text)) {
+        throw new Error(`${file} holds a closing script tag: it cannot stand inside the page`);
+    }
+    return {element: `<script>${text}</script>\n`, hash: `'sha256-${sha256(text, "base64")}'`};
+}
+
+// The game's first screen, as the game writes it.
+function firstScreen() {
+    const hex = execFileSync(process.execPath, [options["first-screen"]], {encoding: "utf8"});
+    const text = Buffer.from(hex.trim(), "hex").toString("utf8");
+    if (text === "") throw new Error("the first-screen program wrote no screen");
+    return text;
+}
+
+const escapeHtml = (text) =>
+    text.replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll(">", "&gt;");
+
+function writePage() {
+    const early = inlineScript(web("early_keys.js"));
+    const late = [...pageScripts, options.game].map(inlineScript);
+    const hashes = [early, ...late].map((script) => " " + script.hash).join("");
+    const fill = {
+        "@ROZUNDA_SCRIPT_HASHES@": hashes,
+        "@ROZUNDA_PAGE_STYLE@": readFileSync(web("page.css"), "utf8"),
+        "@ROZUNDA_FIRST_SCREEN@": escapeHtml(firstScreen()),
+        "@ROZUNDA_EARLY_SCRIPT@": early.element.trimEnd(),
+        "@ROZUNDA_PAGE_SCRIPTS@": late.map((script) => script.element).join(""),
+    };
+    let page = readFileSync(web("index.html"), "utf8");
+    for (const [placeholder, text] of Object.entries(fill)) {
+        if (!page.includes(placeholder)) throw new Error(`index.html lacks ${placeholder}`);
+        // A function, so that no "$" in the text is read as a replacement pattern.
+        page = page.replace(placeholder, () => text);
+    }
+    writeFileSync(site("index.html"), page);
+}
+
+// The manifest, and the icons it names, icon-SIZE.png, from the icon's renderings.
+function copyManifestAndIcons() {
+    copyFileSync(web("manifest.webmanifest"), site("manifest.webmanifest"));
+    const manifest = JSON.parse(readFileSync(web("manifest.webmanifest"), "utf8"));
+    for (const icon of manifest.icons) {
+        const size = icon.sizes.split("x")[0];
+        copyFileSync(join(options.icons, `rozunda-${size}.png`), site(icon.src));
+    }
+    copyFileSync(join(options.icons, "rozunda-32.png"), site("favicon.png"));
+    return ["manifest.webmanifest", ...manifest.icons.map((icon) => icon.src), "favicon.png"];
+}
+
+// The worker keeps the page as the scope's own address, "./", and every other file by its name;
+// it is not a file to keep itself.
+function writeWorker(files) {
+    const digests = {"./": sha256(readFileSync(site("index.html")), "hex")};
+    for (const name of [...files].sort()) digests[name] = sha256(readFileSync(site(name)), "hex");
+    const version = sha256(Object.entries(digests).map(([name, digest]) => `${name} ${digest}\n`)
+        .join(""), "hex").slice(0, 16);
+    const worker = readFileSync(web("service_worker.js"), "utf8")
+        .replace("@ROZUNDA_SITE_VERSION@", () => version)
+        .replace("@ROZUNDA_SITE_DIGESTS@", () => JSON.stringify(digests, null, 4));
+    writeFileSync(site("service-worker.js"), worker);
+}
+
+rmSync(options.site, {recursive: true, force: true});
+mkdirSync(options.site, {recursive: true});
+writePage();
+const files = copyManifestAndIcons();
+writeWorker(files);
+const allFiles = ["index.html", ...files, "service-worker.js"];
+writeFileSync(options["file-list"], allFiles.join("\n") + "\n");
+
+const size = (name) => readFileSync(site(name)).length;
+const total = allFiles.reduce((sum, name) => sum + size(name), 0);
+console.log(`the site: ${total} bytes in ${allFiles.length} files, index.html ${size("index.html")} ` +
+    "bytes");
