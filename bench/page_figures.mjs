@@ -5,8 +5,9 @@
 // shows the game's first line in the same fonts, with no script), and the bytes loaded before
 // that frame, as served; and the time from a key press (or a tap) to the frame that shows the
 // next screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
-// 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). With --screenshot and --phone-screenshot,
-// also the README's pictures of the page in the middle of the battle.
+// 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, the time a paste of 20 KB,
+// 100 KB and 1 MB of short lines takes. With --screenshot and --phone-screenshot, also the
+// README's pictures of the page in the middle of the battle.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH [--screenshot FILE] [--phone-screenshot FILE]
@@ -28,6 +29,8 @@ const options = parseArguments(process.argv.slice(2),
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
 const record = newRecord();
+// How many times the site and the floor page are each loaded, in turn, on each profile.
+const pairs = 15;
 
 const profiles = {
     desktop: {name: "a desktop, local server", context: {viewport: {width: 1280, height: 720}},
@@ -68,31 +71,73 @@ function watchForText(page, text) {
     }, text);
 }
 
-// Once the page has loaded: the bytes, as served (compressed), of the page and of every file it
-// had asked for by the time `shown`.
-function bytesAskedBefore(page, shown) {
+// Once the page has loaded: the bytes, as served (compressed), of the page and of every file that
+// had come whole by the time `shown`.
+function bytesLoadedBefore(page, shown) {
     return page.evaluate((before) => [...performance.getEntriesByType("navigation"),
         ...performance.getEntriesByType("resource")]
-        .filter((entry) => entry.startTime <= before)
+        .filter((entry) => entry.responseEnd <= before)
         .reduce((sum, entry) => sum + entry.encodedBodySize, 0), shown);
 }
 
-// Loads the page at `url` seven times; the median time to the first frame that shows the game's
-// first line, in milliseconds, and the median bytes loaded by then.
+// Loads the page at `url` once; the time to the first frame that shows the game's first line, in
+// milliseconds, and the bytes loaded by then.
 async function firstScreenTime(browser, url, profile) {
-    const loads = [];
+    const page = await profilePage(browser, profile);
+    await watchForText(page, linesOf(texts.storyText0)[0]);
+    await page.goto(url);
+    await page.waitForFunction(() => window.rozundaShown !== undefined, {timeout: 30000});
+    const shown = await page.evaluate(() => window.rozundaShown);
+    const bytes = await bytesLoadedBefore(page, shown);
+    await page.close();
+    return {milliseconds: shown, bytes};
+}
+
+// The site's first screen against the floor page's, loaded in turn `pairs` times, so whatever
+// the machine does meanwhile weighs on both alike: the medians of each, of the bytes loaded, and
+// of the pairs' ratios.
+async function firstScreenAgainstFloor(browser, siteUrl, floorUrl, profile, pairs) {
+    const site = [];
+    const floor = [];
+    const ratios = [];
     const bytes = [];
-    for (let count = 0; count < 7; ++count) {
-        const page = await profilePage(browser, profile);
-        await watchForText(page, linesOf(texts.storyText0)[0]);
-        await page.goto(url);
-        await page.waitForFunction(() => window.rozundaShown !== undefined, {timeout: 30000});
-        const shown = await page.evaluate(() => window.rozundaShown);
-        loads.push(shown);
-        bytes.push(await bytesAskedBefore(page, shown));
-        await page.close();
+    for (let pair = 0; pair < pairs; ++pair) {
+        const siteLoad = await firstScreenTime(browser, siteUrl, profile);
+        const floorLoad = await firstScreenTime(browser, floorUrl, profile);
+        site.push(siteLoad.milliseconds);
+        floor.push(floorLoad.milliseconds);
+        ratios.push(siteLoad.milliseconds / floorLoad.milliseconds);
+        bytes.push(siteLoad.bytes);
     }
-    return {milliseconds: median(loads), bytes: median(bytes)};
+    return {site: median(site), floor: median(floor), ratio: median(ratios), bytes: median(bytes)};
+}
+
+// Pastes `kilobytes` KB of short lines ("1", each ended) into the field at the first screen, as
+// one paste: the milliseconds the paste's handling holds the page, and the milliseconds from the
+// paste to the first frame after the game has read what it takes of them and ended.
+async function pasteTime(browser, origin, kilobytes) {
+    const page = await profilePage(browser, profiles.desktop);
+    await page.goto(origin + "/");
+    await waitForScreen(page, screens.story(0), "the first screen");
+    const times = await page.evaluate((size) => new Promise((done) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", "1\n".repeat(size * 1000 / 2));
+        const field = document.getElementById("game-input");
+        const start = performance.now();
+        field.dispatchEvent(new ClipboardEvent("paste",
+            {clipboardData: data, bubbles: true, cancelable: true}));
+        const handled = performance.now() - start;
+        const look = () => {
+            if (document.getElementById("screen").dataset.exitStatus !== undefined) {
+                done({handled, ended: performance.now() - start});
+                return;
+            }
+            requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+    }), kilobytes);
+    await page.close();
+    return times;
 }
 
 // Milliseconds from the next key press or touch to the first animation frame whose screen shows
@@ -177,14 +222,20 @@ await runInBrowsers({...options, firefox: undefined}, async (browser, origin) =>
     const floorServer = await serve(floorFolder);
     try {
         for (const profile of Object.values(profiles)) {
-            const site = await firstScreenTime(browser, origin + "/", profile);
-            const floor = await firstScreenTime(browser, originOf(floorServer) + "/", profile);
+            const first = await firstScreenAgainstFloor(browser, origin + "/",
+                originOf(floorServer) + "/", profile, pairs);
             const change = await screenChangeTime(browser, origin, profile);
-            console.log(`${profile.name}: first screen ${site.milliseconds.toFixed(0)} ms after ` +
-                `loading, the floor page's ${floor.milliseconds.toFixed(0)} ms ` +
-                `(${(site.milliseconds / floor.milliseconds).toFixed(2)} times; medians of 7); ` +
-                `${kilobytes(site.bytes)} loaded before it, as served; ` +
+            console.log(`${profile.name}: first screen ${first.site.toFixed(0)} ms after ` +
+                `loading, the floor page's ${first.floor.toFixed(0)} ms (medians of ${pairs} ` +
+                `pairs; ${first.ratio.toFixed(2)} times, the median of their ratios); ` +
+                `${kilobytes(first.bytes)} loaded before it, as served; ` +
                 `a screen change ${change.toFixed(1)} ms (median of 8)`);
+        }
+        for (const size of [20, 100, 1000]) {
+            const paste = await pasteTime(browser, origin, size);
+            console.log(`${profiles.desktop.name}: a paste of ${size} KB of short lines held the ` +
+                `page ${paste.handled.toFixed(0)} ms, and the game had read its part and ended ` +
+                `${paste.ended.toFixed(0)} ms after it`);
         }
     } finally {
         floorServer.close();

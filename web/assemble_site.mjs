@@ -1,11 +1,13 @@
 // Assembles the site that plays the game, one folder any static web host can serve, from the
 // page's files in web/, the game's rozunda.js and the icons:
 // - index.html, from web/index.html, with the game's first screen already in its text (from the
-//   game itself, through the first-screen program), its style in a <style> element, and every
-//   script inside it: web/early_keys.js right after the screen, then the page's scripts and the
-//   game at the end of the body. A slow connection shows the first screen from the first bytes
-//   and fetches one file before it can play. The page's policy allows those scripts by their
-//   SHA-256 digests, and still refuses any other inline script.
+//   game itself, through the first-screen program), its style in a <style> element, and
+//   web/early_keys.js inline right after the screen. It is all a slow connection needs to show
+//   the first screen, and it is small, so it comes soon: the scripts that play come beside it.
+//   The page's policy allows the inline script by its SHA-256 digest, and refuses any other.
+// - page.js, the page's scripts in the order they run (each uses what the ones before it define,
+//   and web/page.js starts the page), and the game's rozunda.js; index.html loads both, deferred,
+//   so they are fetched while it is read and run, page.js first, once it is.
 // - the web app manifest and the icons it names, and the favicon;
 // - service-worker.js, with every file's SHA-256 digest, which it checks before keeping a file
 //   for offline play, and a version made of them all.
@@ -31,17 +33,16 @@ const site = (name) => join(options.site, name);
 
 const sha256 = (bytes, encoding) => createHash("sha256").update(bytes).digest(encoding);
 
-// The scripts run at the end of the body, in this order: each uses what the ones before it
-// define, page.js starts the page, and the game comes last.
+// The page's scripts, in the order they run.
 const pageScripts = ["screen_stream.js", "line_input.js", "page.js"].map(web);
 
-// A script as an element of the page, and its digest as the policy names it.
+// The script that runs inside the page, and its digest as the policy names it.
 function inlineScript(file) {
     const text = readFileSync(file, "utf8");
     if (/<\/script/i.test(text)) {
         throw new Error(`${file} holds a closing script tag: it cannot stand inside the page`);
     }
-    return {element: `<script>${text}</script>\n`, hash: `'sha256-${sha256(text, "base64")}'`};
+    return {element: `<script>${text}</script>`, hash: `'sha256-${sha256(text, "base64")}'`};
 }
 
 // The game's first screen, as the game writes it.
@@ -55,24 +56,29 @@ function firstScreen() {
 const escapeHtml = (text) =>
     text.replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll(">", "&gt;");
 
+// The page's and the style's comments are the maintainers': the page is sent without them, so the
+// first screen waits for fewer bytes.
+const withoutHtmlComments = (text) => text.replace(/[ \t]*<!--[\s\S]*?-->\n?/g, "");
+const withoutCssComments = (text) => text.replace(/[ \t]*\/\*[\s\S]*?\*\/\n?/g, "");
+
 function writePage() {
     const early = inlineScript(web("early_keys.js"));
-    const late = [...pageScripts, options.game].map(inlineScript);
-    const hashes = [early, ...late].map((script) => " " + script.hash).join("");
     const fill = {
-        "@ROZUNDA_SCRIPT_HASHES@": hashes,
-        "@ROZUNDA_PAGE_STYLE@": readFileSync(web("page.css"), "utf8"),
+        "@ROZUNDA_SCRIPT_HASHES@": " " + early.hash,
+        "@ROZUNDA_PAGE_STYLE@": withoutCssComments(readFileSync(web("page.css"), "utf8")),
         "@ROZUNDA_FIRST_SCREEN@": escapeHtml(firstScreen()),
-        "@ROZUNDA_EARLY_SCRIPT@": early.element.trimEnd(),
-        "@ROZUNDA_PAGE_SCRIPTS@": late.map((script) => script.element).join(""),
+        "@ROZUNDA_EARLY_SCRIPT@": early.element,
     };
-    let page = readFileSync(web("index.html"), "utf8");
+    let page = withoutHtmlComments(readFileSync(web("index.html"), "utf8"));
     for (const [placeholder, text] of Object.entries(fill)) {
         if (!page.includes(placeholder)) throw new Error(`index.html lacks ${placeholder}`);
         // A function, so that no "$" in the text is read as a replacement pattern.
         page = page.replace(placeholder, () => text);
     }
     writeFileSync(site("index.html"), page);
+    writeFileSync(site("page.js"), pageScripts.map((file) => readFileSync(file, "utf8")).join("\n"));
+    copyFileSync(options.game, site("rozunda.js"));
+    return ["page.js", "rozunda.js"];
 }
 
 // The manifest, and the icons it names, icon-SIZE.png, from the icon's renderings.
@@ -102,8 +108,7 @@ function writeWorker(files) {
 
 rmSync(options.site, {recursive: true, force: true});
 mkdirSync(options.site, {recursive: true});
-writePage();
-const files = copyManifestAndIcons();
+const files = [...writePage(), ...copyManifestAndIcons()];
 writeWorker(files);
 const allFiles = ["index.html", ...files, "service-worker.js"];
 writeFileSync(options["file-list"], allFiles.join("\n") + "\n");

@@ -20,5 +20,7 @@
         form.removeEventListener("submit", keep);
         return lines;
     };
-    if (window.self === window.top) field.focus();
+    // In the first frame, where the page is laid out anyway: focusing now would lay it out at
+    // once, and the first screen would show later.
+    if (window.self === window.top) requestAnimationFrame(() => field.focus());
 })();

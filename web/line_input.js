@@ -64,8 +64,12 @@ globalThis.rozunda.createLineInput = () => {
     }
 
     return {
-        // Lines each ended with Enter, handed over together.
-        enter(...lines) {
+        // A line ended with Enter.
+        enter(line) {
+            handOver(line + "\n");
+        },
+        // An array of lines each ended with Enter, as a paste brings them: handed over together.
+        enterLines(lines) {
             if (lines.length > 0) handOver(lines.join("\n") + "\n");
         },
         // Ctrl+D: on an empty line the end of input; else the line so far as it is, as a
@@ -87,9 +91,11 @@ globalThis.rozunda.createLineInput = () => {
         waiting() {
             return waitingRead !== null && left === 0 && !inputEnded;
         },
-        // Takes nothing more once the game has ended.
+        // Takes nothing more once the game has ended, and lets go of what it never read.
         close() {
             closed = true;
+            pieces = [];
+            left = 0;
         },
     };
 };

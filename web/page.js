@@ -38,8 +38,8 @@
         keepFieldInView();
     }
 
-    // The player's line as it stays on the screen once handed over, as a terminal echoes it. The
-    // field has already said it to a screen reader, so the live region does not say it again.
+    // What the player typed as it stays on the screen, as a terminal echoes it. The field has
+    // already said it to a screen reader, so the live region does not say it again.
     function echo(text) {
         const echoed = document.createElement("span");
         echoed.setAttribute("aria-hidden", "true");
@@ -71,17 +71,19 @@
         return line;
     }
 
-    // Lines ended as by Enter go to the game with their line breaks, and stay on the screen, in
-    // one piece of text however many they are.
-    function handOver(...lines) {
-        echo(lines.join("\n") + "\n");
-        lineInput.enter(...lines);
+    // The lines the player hands over are echoed as the game reads them, each read in one piece:
+    // however long a paste, the screen holds no more of it than the game has taken, and a clear
+    // takes that away again.
+    const echoDecoder = new TextDecoder();
+    function echoRead(bytes) {
+        const text = echoDecoder.decode(bytes, {stream: true});
+        if (text !== "" && !over) echo(text);
     }
 
     // Enter: the field's line is handed over.
     function enterLine() {
         if (over) return;
-        handOver(takeFieldLine());
+        lineInput.enter(takeFieldLine());
         keepFieldInView();
     }
 
@@ -132,9 +134,7 @@
             finish(interruptedStatus);
         } else if (key === "d") {
             event.preventDefault();
-            const line = takeFieldLine();
-            echo(line);
-            lineInput.endOfInput(line);
+            lineInput.endOfInput(takeFieldLine());
         }
     }
 
@@ -168,7 +168,7 @@
         event.preventDefault();
         const result = window.rozunda.pasteLines(field.value, field.selectionStart,
             field.selectionEnd, pasted);
-        handOver(...result.lines);
+        lineInput.enterLines(result.lines);
         field.value = result.value;
         field.setSelectionRange(result.caret, result.caret);
         fitField();
@@ -231,7 +231,7 @@
     cursor.hidden = false;
     // The Enters pressed while the page loaded, each with its line, in order.
     const earlyLines = window.rozunda.takeEarlyLines();
-    if (earlyLines.length > 0) handOver(...earlyLines);
+    lineInput.enterLines(earlyLines);
 
     // The browser test asks for a hook by defining window.rozundaTest before this script runs;
     // players never have it. settled() resolves true once nothing more will happen until the
@@ -266,7 +266,10 @@
     // What the game calls: its reads wait for handed-over lines, its screens go to the document.
     window.Module = {
         rozundaPage: {
-            nextInput: (capacity) => lineInput.nextInput(capacity),
+            nextInput: (capacity) => lineInput.nextInput(capacity).then((bytes) => {
+                echoRead(bytes);
+                return bytes;
+            }),
             write(bytes) {
                 if (!over) showOutput(bytes);
             },

@@ -56,7 +56,7 @@ test("a read takes no more than its capacity; the rest waits for the next", asyn
 
 test("lines handed over together are read as typed one by one", async () => {
     const input = createLineInput();
-    input.enter("1", "", "ロ");
+    input.enterLines(["1", "", "ロ"]);
     assert.equal(await nextRead(input), "1\n\nロ\n");
 });
 
