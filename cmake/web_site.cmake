@@ -57,13 +57,14 @@ add_custom_target(rozunda_site ALL
 add_dependencies(rozunda_site rozunda rozunda_first_screen)
 
 # The upload for HTML5 game portals: the site's files in one zip with index.html at its root, and
-# nothing else, as packages/rozunda-VERSION-web.zip. Every file in it carries the release's date.
+# nothing else, as packages/rozunda-VERSION-web.zip. Every file in it carries the release's one
+# date (see reproducible.cmake).
 set(web_zip ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}-web.zip)
 add_custom_target(rozunda_web_zip
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
     COMMAND ${CMAKE_COMMAND} -E rm -f ${web_zip}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${web_zip} --format=zip
-        "--mtime=${ROZUNDA_RELEASE_DATE} 00:00:00 UTC" --files-from=${site_file_list}
+        "--mtime=${ROZUNDA_SOURCE_DATE}" --files-from=${site_file_list}
     WORKING_DIRECTORY ${site}
     COMMENT "Packing the site for game portals into ${web_zip}"
     VERBATIM)

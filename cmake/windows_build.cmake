@@ -1,6 +1,6 @@
 # The Windows build inside the native one: when mingw-w64 and Wine are installed, the .exe and its
 # tests are cross-built beside the native build, through the windows preset, and its tests run as
-# one test of this build; the .exe is also played in Wine's console.
+# one test of this build; the .exe is also played in Wine's console, and its installer installed.
 # Without them the Windows tests report skipped, except under CI, where a missing tool is an error.
 if(NOT ROZUNDA_WINDOWS_TESTS)
     return()
@@ -57,3 +57,22 @@ rozunda_add_tool_test(NAME windows_console MISSING ${windows_console_missing}
         ${windows_build_dir}/rozunda.exe $<TARGET_FILE:rozunda_expected_texts>
         ${ROZUNDA_WINE_FOR_TESTS})
 set_tests_properties(windows_console PROPERTIES TIMEOUT 600)
+
+# The Windows installer the cross-build makes, installed, played, upgraded and uninstalled under
+# Wine's msiexec in a prefix of its own.
+set(windows_installer_missing "")
+rozunda_find_test_tool(ROZUNDA_WIXL_FOR_TESTS wixl wixl windows_installer_missing)
+execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Libmsi', '1.0')"
+    RESULT_VARIABLE no_libmsi OUTPUT_QUIET ERROR_QUIET)
+if(no_libmsi)
+    list(APPEND windows_installer_missing python3-gi gir1.2-libmsi-1.0)
+endif()
+rozunda_add_tool_test(NAME windows_installer MISSING ${windows_installer_missing}
+    COMMAND ${wine_guarded} ${PROJECT_BINARY_DIR}/wine-prefix-installer
+        bash ${PROJECT_SOURCE_DIR}/tests/install/msi_package_test.sh
+        ${windows_build_dir}/packages/rozunda-${PROJECT_VERSION}-windows-x86_64.msi
+        ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh ${ROZUNDA_WIXL_FOR_TESTS}
+        ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs ${windows_build_dir}/msi-staged
+        ${PROJECT_SOURCE_DIR}/resources/rozunda.ico $<TARGET_FILE:rozunda_expected_texts>
+        ${ROZUNDA_WINE_FOR_TESTS})
+set_tests_properties(windows_installer PROPERTIES TIMEOUT 600)

@@ -1,0 +1,34 @@
+# The Windows installer, packages/rozunda-VERSION-windows-x86_64.msi, built by Debian's wixl from
+# resources/windows/rozunda.wxs out of the stripped install (cmake/scripts/build_msi.sh). Its
+# ProductCode and package code are made from the version, so each version has its own and every
+# build of one version the same; the UpgradeCode in the .wxs stays for ever. Built with the rest
+# of the build when wixl and Debian's python3-gi with gir1.2-libmsi-1.0 are installed.
+find_program(ROZUNDA_WIXL wixl)
+execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Libmsi', '1.0')"
+    RESULT_VARIABLE no_libmsi OUTPUT_QUIET ERROR_QUIET)
+if(NOT ROZUNDA_WIXL OR no_libmsi)
+    message(STATUS "wixl or libmsi's Python bindings not found: no Windows installer "
+        "(install the Debian packages wixl, python3-gi and gir1.2-libmsi-1.0)")
+    return()
+endif()
+
+set(ROZUNDA_UPGRADE_CODE 6B3F0C2E-5A41-4D8E-9F27-1C0D5E8A7B34)
+string(UUID ROZUNDA_PRODUCT_CODE NAMESPACE ${ROZUNDA_UPGRADE_CODE}
+    NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+string(UUID package_code NAMESPACE ${ROZUNDA_UPGRADE_CODE}
+    NAME "package ${PROJECT_VERSION}" TYPE SHA1 UPPER)
+set(ROZUNDA_MSI ${PROJECT_BINARY_DIR}/packages/${ROZUNDA_PACKAGE_FILE_NAME}.msi)
+set(msi_staged ${PROJECT_BINARY_DIR}/msi-staged)
+add_custom_target(rozunda_msi ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${msi_staged}
+    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${msi_staged} --strip
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh ${ROZUNDA_WIXL}
+        ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs ${msi_staged}
+        ${PROJECT_SOURCE_DIR}/resources/rozunda.ico ${PROJECT_HOMEPAGE_URL} ${PROJECT_VERSION}
+        ${ROZUNDA_PRODUCT_CODE} ${package_code} ${ROZUNDA_SOURCE_DATE_EPOCH} ${ROZUNDA_MSI}
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs
+        ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh
+        ${PROJECT_SOURCE_DIR}/cmake/scripts/msi_summary.py
+    COMMENT "Building the Windows installer ${ROZUNDA_MSI}"
+    VERBATIM)
+add_dependencies(rozunda_msi rozunda)
