@@ -95,6 +95,9 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
 set(CPACK_RPM_PACKAGING_INSTALL_PREFIX /usr)
+# Installed where it was built for, as Fedora's packages are: CPack makes an .rpm relocatable
+# unless its packages are said not to be (only the .rpm reads this).
+set(CPACK_PACKAGE_RELOCATABLE OFF)
 # The folders of the file system the package puts its files in belong to the system, not to it.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/games /usr/share/man /usr/share/applications /usr/share/icons /usr/share/icons/hicolor

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the .rpm with CPack, has rpmlint check it as Fedora sets rpmlint up (no error, no warning),
-# unpacks it with rpm2cpio and cpio and checks that it holds exactly the expected files, with root
+# checks that it is not relocatable, unpacks it with rpm2cpio and cpio and checks that it holds exactly the expected files, with root
 # as their owner, then plays a piped game with the unpacked game.
 # Usage: rpm_package_test.sh CPACK CPACK_CONFIG EXPECTED_TEXTS RPMLINT_CONFIG RPMLINTRC
 #            EXPECTED_FILE... (paths inside the package, without a leading slash)
@@ -21,6 +21,11 @@ rpm=$package
 found=$(rpmlint -c "$rpmlint_config" -r "$rpmlintrc" "$rpm" 2>&1)
 grep -q ' 0 errors, 0 warnings' <<<"$found" || { printf 'rpmlint finds:\n%s\n' "$found"; exit 1; }
 echo "rpmlint finds nothing"
+
+# As Fedora's packages are: installed where they were built for, not relocatable (no prefix that
+# rpm --relocate could move; rpm -qi then shows no relocations, or says "(not relocatable)").
+prefixes=$(rpm -qp --queryformat '[%{PREFIXES} ]' "$rpm")
+[[ -z $prefixes ]] || { echo "the .rpm is relocatable, from $prefixes"; exit 1; }
 
 owners=$(rpm -qp --queryformat '[%{FILEUSERNAME}:%{FILEGROUPNAME}\n]' "$rpm" | sort -u)
 [[ $owners == root:root ]] || { echo "the files' owners are $owners, not root:root"; exit 1; }

@@ -1,0 +1,51 @@
+# One release of the version, made by `cmake --workflow --preset release`: every artifact in
+# artifacts/ of the build folder, each platform built once and no test run, with SHA256SUMS:
+# - the .deb, the .rpm and the Linux .tar.gz, packed by CPack from this build;
+# - the Windows .zip and .msi, from a Windows cross-build beside it (the windows preset);
+# - the portals' zip, from the page's build beside it (the web preset);
+# - the source tarball rozunda-VERSION.tar.gz (cmake/scripts/source_tarball.sh).
+# Every entry of every archive carries the one date of reproducible.cmake.
+include(ExternalProject)
+set(release_artifacts ${PROJECT_BINARY_DIR}/artifacts)
+set(release_windows ${PROJECT_BINARY_DIR}/windows)
+set(release_web ${PROJECT_BINARY_DIR}/web)
+
+ExternalProject_Add(release_windows_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${release_windows}
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset windows
+        -B ${release_windows} -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${release_windows} --target rozunda rozunda_msi
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${release_windows}/CPackConfig.cmake -G ZIP
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+ExternalProject_Add(release_web_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${release_web}
+    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset web -B ${release_web}
+        -G ${CMAKE_GENERATOR}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${release_web} --target rozunda_site rozunda_web_zip
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+
+set(source_tarball ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}.tar.gz)
+set(release_files
+    ${PROJECT_BINARY_DIR}/packages/rozunda_${PROJECT_VERSION}_amd64.deb
+    ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}-1.x86_64.rpm
+    ${PROJECT_BINARY_DIR}/packages/${ROZUNDA_PACKAGE_FILE_NAME}.tar.gz
+    ${release_windows}/packages/rozunda-${PROJECT_VERSION}-windows-x86_64.zip
+    ${release_windows}/packages/rozunda-${PROJECT_VERSION}-windows-x86_64.msi
+    ${release_web}/packages/rozunda-${PROJECT_VERSION}-web.zip
+    ${source_tarball})
+add_custom_target(rozunda_release
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G DEB
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G RPM
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G TGZ
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/scripts/source_tarball.sh ${PROJECT_SOURCE_DIR}
+        ${PROJECT_VERSION} ${ROZUNDA_SOURCE_DATE} ${source_tarball}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${release_files}" -DARTIFACTS=${release_artifacts}
+        -P ${PROJECT_SOURCE_DIR}/cmake/scripts/release_artifacts.cmake
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    COMMENT "Making the release in ${release_artifacts}"
+    VERBATIM)
+add_dependencies(rozunda_release rozunda release_windows_build release_web_build)

@@ -1,0 +1,22 @@
+# Gathers a release's FILES into the folder ARTIFACTS, emptied first, and writes there SHA256SUMS:
+# each file's SHA-256 and name, in name order, as `sha256sum -c SHA256SUMS` reads them.
+# Run as cmake "-DFILES=a;b;..." -DARTIFACTS=... -P release_artifacts.cmake.
+file(REMOVE_RECURSE ${ARTIFACTS})
+file(MAKE_DIRECTORY ${ARTIFACTS})
+set(names "")
+foreach(file ${FILES})
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "the release lacks ${file}")
+    endif()
+    file(COPY ${file} DESTINATION ${ARTIFACTS})
+    get_filename_component(name ${file} NAME)
+    list(APPEND names ${name})
+endforeach()
+list(SORT names)
+set(sums "")
+foreach(name ${names})
+    file(SHA256 ${ARTIFACTS}/${name} digest)
+    string(APPEND sums "${digest}  ${name}\n")
+endforeach()
+file(WRITE ${ARTIFACTS}/SHA256SUMS "${sums}")
+message(STATUS "The release, in ${ARTIFACTS}:\n${sums}")
