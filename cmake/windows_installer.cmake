@@ -21,7 +21,9 @@ set(ROZUNDA_MSI ${PROJECT_BINARY_DIR}/packages/${ROZUNDA_PACKAGE_FILE_NAME}.msi)
 set(msi_staged ${PROJECT_BINARY_DIR}/msi-staged)
 add_custom_target(rozunda_msi ALL
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${msi_staged}
-    COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${msi_staged} --strip
+    # strip writes into the .exe the time SOURCE_DATE_EPOCH gives it, else the time it runs.
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ROZUNDA_SOURCE_DATE_EPOCH}
+        ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${msi_staged} --strip
     COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh ${ROZUNDA_WIXL}
         ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs ${msi_staged}
         ${PROJECT_SOURCE_DIR}/resources/rozunda.ico ${PROJECT_HOMEPAGE_URL} ${PROJECT_VERSION}
