@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #ifndef _WIN32
 #include <poll.h>
@@ -107,7 +109,47 @@ bool readUntil(int terminal, std::string& seen, const std::string& wanted) {
     return true;
 }
 
-TEST(EndToEnd, OnATerminalAClearIsTheTerminalsOwnSequence) {
+// The terminal's type, as TERM names it, and what a clear must write there: the terminal's own
+// sequence, or on a dumb terminal, which would show that sequence as it is, the form feed that
+// redirected output has.
+struct TerminalType {
+    const char* name;
+    const char* term;
+    const char* clear;
+};
+
+const TerminalType terminalTypes[] = {
+    {"AnXterm", "xterm-256color", "\x1b[H\x1b[2J"},
+    {"ADumbTerminal", "dumb", "\f"},
+};
+
+// TERM set for the games this test starts, and put back as it was.
+struct TermSetting {
+    explicit TermSetting(const char* term) {
+        const char* before = std::getenv("TERM");
+        if (before != nullptr) saved = before;
+        hadOne = before != nullptr;
+        setenv("TERM", term, 1);
+    }
+    ~TermSetting() {
+        if (hadOne) {
+            setenv("TERM", saved.c_str(), 1);
+        } else {
+            unsetenv("TERM");
+        }
+    }
+    TermSetting(const TermSetting&) = delete;
+    TermSetting& operator=(const TermSetting&) = delete;
+
+    std::string saved;
+    bool hadOne = false;
+};
+
+class TerminalTest : public testing::TestWithParam<TerminalType> {};
+
+TEST_P(TerminalTest, AClearIsWhatTheTerminalShows) {
+    const TerminalType& type = GetParam();
+    const TermSetting term(type.term);
     // The game is killed and reaped when `game` goes, whichever assertion stops the test.
     StartedGame game;
     GameStreams streams;
@@ -122,10 +164,15 @@ TEST(EndToEnd, OnATerminalAClearIsTheTerminalsOwnSequence) {
     EXPECT_TRUE(readUntil(terminal, seen, std::string(expected::nextPrompt)));
     ASSERT_EQ(write(terminal, "\n", 1), 1);
     EXPECT_TRUE(readUntil(terminal, seen, secondLine));
-    EXPECT_NE(seen.find("\x1b[H\x1b[2J" + secondLine), std::string::npos);
+    EXPECT_NE(seen.find(type.clear + secondLine), std::string::npos);
     EXPECT_EQ(seen.find("\x1b[3J"), std::string::npos) << "the scrollback must stay";
-    EXPECT_EQ(seen.find('\f'), std::string::npos);
+    // The one kind of clear and no other: no form feed on an xterm, no escape on a dumb terminal.
+    const char other = std::string_view(type.clear) == "\f" ? '\x1b' : '\f';
+    EXPECT_EQ(seen.find(other), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalTest, testing::ValuesIn(terminalTypes),
+                         named_cases::caseName);
 #endif
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The built game with broken standard streams: no input at all, a closed input, output that
-// cannot be written or whose reader has gone, and streams left non-blocking. It must end, never
-// hang or spin; a write that fails ends it with status 2 and says why, and nothing is lost.
+// The built game with broken standard streams: no input at all, a closed input, input that cannot
+// be read, output that cannot be written or whose reader has gone, and streams left non-blocking.
+// It must end, never hang or spin; a write that fails ends it with status 2 and says why, a read
+// that fails ends it with status 1 and says why, and nothing is lost.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -32,6 +33,9 @@ enum class Input {
     devNull,
     closed,
     lateNonBlockingPipe,  // a non-blocking pipe the script is written to once the game is reading
+    folder,               // a folder, as `rozunda < .` gives it
+    writeOnly,            // a descriptor opened for writing only
+    listeningSocket,      // a socket listening for connections
 };
 enum class Output {
     devNull,
@@ -49,21 +53,27 @@ struct Fault {
     bool sigpipeIgnored;  // the game starts with SIGPIPE ignored
     int exitStatus;       // how the game must end: this status, or else
     int signal;           // this signal (0 when it must exit by itself)
-    int writeError;       // the error standard error must give, after the failure's words; 0: none
+    int writeError;       // the error standard error must give for the output; 0: none
+    int readError;        // the error standard error must give for the input; 0: none
     bool wholeGame;       // the output must be every byte of the script's game
 };
 
 const Fault faults[] = {
-    {"InputFromDevNull", Input::devNull, Output::devNull, false, 1, 0, 0, false},
-    {"AClosedInput", Input::closed, Output::devNull, false, 1, 0, 0, false},
-    {"OutputToAFullDevice", Input::scriptFile, Output::devFull, false, 2, 0, ENOSPC, false},
-    {"AClosedOutput", Input::scriptFile, Output::closed, false, 2, 0, EBADF, false},
+    {"InputFromDevNull", Input::devNull, Output::devNull, false, 1, 0, 0, 0, false},
+    {"AClosedInput", Input::closed, Output::devNull, false, 1, 0, 0, EBADF, false},
+    {"AFolderAsInput", Input::folder, Output::devNull, false, 1, 0, 0, EISDIR, false},
+    {"AWriteOnlyInput", Input::writeOnly, Output::devNull, false, 1, 0, 0, EBADF, false},
+    {"AListeningSocketAsInput", Input::listeningSocket, Output::devNull, false, 1, 0, 0, ENOTCONN,
+     false},
+    {"OutputToAFullDevice", Input::scriptFile, Output::devFull, false, 2, 0, ENOSPC, 0, false},
+    {"AClosedOutput", Input::scriptFile, Output::closed, false, 2, 0, EBADF, 0, false},
     {"OutputWhoseReaderHasGoneEndsByTheDefaultSigpipe", Input::scriptFile,
-     Output::pipeWithoutReader, false, -1, SIGPIPE, 0, false},
+     Output::pipeWithoutReader, false, -1, SIGPIPE, 0, 0, false},
     {"OutputWhoseReaderHasGoneWithSigpipeIgnored", Input::scriptFile, Output::pipeWithoutReader,
-     true, 2, 0, EPIPE, false},
-    {"NonBlockingInputWrittenLate", Input::lateNonBlockingPipe, Output::pipe, false, 1, 0, 0, true},
-    {"NonBlockingOutputReadLate", Input::scriptFile, Output::lateNonBlockingPipe, false, 1, 0, 0,
+     true, 2, 0, EPIPE, 0, false},
+    {"NonBlockingInputWrittenLate", Input::lateNonBlockingPipe, Output::pipe, false, 1, 0, 0, 0,
+     true},
+    {"NonBlockingOutputReadLate", Input::scriptFile, Output::lateNonBlockingPipe, false, 1, 0, 0, 0,
      true},
 };
 
@@ -203,6 +213,15 @@ TEST_P(FaultTest, TheGameEndsAsItShould) {
         case Input::lateNonBlockingPipe:
             streams.input = {StreamKind::pipe, nullptr, O_RDONLY, true};
             break;
+        case Input::folder:
+            streams.input = {StreamKind::file, ".", O_RDONLY};
+            break;
+        case Input::writeOnly:
+            streams.input = {StreamKind::file, "/dev/null", O_WRONLY};
+            break;
+        case Input::listeningSocket:
+            streams.input = {StreamKind::listeningSocket};
+            break;
     }
     switch (fault.output) {
         case Output::devNull:
@@ -235,12 +254,14 @@ TEST_P(FaultTest, TheGameEndsAsItShould) {
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, fault.exitStatus);
     EXPECT_EQ(ending.signal, fault.signal);
-    if (fault.writeError != 0) {
-        EXPECT_EQ(pumped.error, std::string("rozunda: the output could not be written: ") +
-                                    std::strerror(fault.writeError) + "\n");
-    } else {
-        EXPECT_EQ(pumped.error, "");
-    }
+    std::string said;
+    if (fault.writeError != 0)
+        said = std::string("rozunda: the output could not be written: ") +
+               std::strerror(fault.writeError) + "\n";
+    if (fault.readError != 0)
+        said = std::string("rozunda: the input could not be read: ") +
+               std::strerror(fault.readError) + "\n";
+    EXPECT_EQ(pumped.error, said);
     if (fault.wholeGame) {
         const std::string transcript = flightsTranscript();
         EXPECT_EQ(pumped.output.size(), transcript.size());

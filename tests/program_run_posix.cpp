@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +107,18 @@ int connectStream(Setup& setup, int number, const StandardStream& stream) {
             if (stream.nonBlocking && fcntl(setup.gameEnds[number], F_SETFL, O_NONBLOCK) != 0)
                 return errno;
             return posix_spawn_file_actions_adddup2(actions, setup.gameEnds[number], number);
+        }
+        case StreamKind::listeningSocket: {
+            const int listening = aboveStandardStreams(socket(AF_INET, SOCK_STREAM, 0));
+            setup.gameEnds[number] = listening;
+            if (listening < 0) return errno;
+            sockaddr_in address = {};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                listen(listening, 1) != 0)
+                return errno;
+            return posix_spawn_file_actions_adddup2(actions, listening, number);
         }
         case StreamKind::terminal:
             if (setup.terminalStream >= 0)

@@ -11,11 +11,12 @@
 
 // What one of the game's standard streams is connected to.
 enum class StreamKind {
-    inherited,  // this test program's own stream
-    file,       // a file opened by path (a script, /dev/null, /dev/full)
-    closed,     // no stream at all
-    pipe,       // a pipe whose other end this test holds
-    terminal,   // a pseudo-terminal, the same one for every stream that asks for it
+    inherited,        // this test program's own stream
+    file,             // a file opened by path (a script, /dev/null, /dev/full)
+    closed,           // no stream at all
+    pipe,             // a pipe whose other end this test holds
+    terminal,         // a pseudo-terminal, the same one for every stream that asks for it
+    listeningSocket,  // a TCP socket listening on 127.0.0.1, which no read can take from
 };
 
 struct StandardStream {

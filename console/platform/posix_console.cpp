@@ -1,5 +1,6 @@
 // Linux and macOS: the game's console on file descriptors 0 and 1, UTF-8 as the terminal shows it.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -11,6 +12,8 @@ namespace {
 
 // Why the output failed: the error of the write that failed, or 0 for a write that took nothing.
 int outputError = 0;
+// Why the input ended, when a read failed rather than found the end: its error, else 0.
+int inputError = 0;
 
 // Waits until `descriptor` is ready for `events`. A stream left non-blocking by whoever shares it
 // answers EAGAIN when it is not ready; the game waits, as it would on a blocking one. Returns false
@@ -25,13 +28,15 @@ bool waitUntilReady(int descriptor, short events) {
 
 bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
-// A read error counts as the end of input: nothing more can come from it.
+// A read that fails for good (a folder, a socket, a descriptor not open for reading) ends the
+// input as its end does, and keeps why for closeSystemConsole to say.
 std::size_t readStandardInput(void*, char* into, std::size_t capacity) {
     for (;;) {
         const ssize_t count = read(STDIN_FILENO, into, capacity);
         if (count >= 0) return static_cast<std::size_t>(count);
         if (errno == EINTR) continue;
         if (wouldBlock(errno) && waitUntilReady(STDIN_FILENO, POLLIN)) continue;
+        inputError = errno;
         return 0;
     }
 }
@@ -73,13 +78,28 @@ bool terminalIsTheGamesAlone() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && getsid(0) == getpid();
 }
 
+// A terminal that cannot move its cursor or erase (TERM=dumb: Emacs's shell, some IDE consoles)
+// would show the clear's escape sequence as it is.
+bool terminalIsDumb() {
+    const char* terminal = std::getenv("TERM");
+    return terminal != nullptr && std::strcmp(terminal, "dumb") == 0;
+}
+
+// Says on standard error what failed, with the system's reason.
+void reportFailure(const char* message, const char* reason) {
+    writeStandardError(message);
+    writeStandardError(reason);
+    writeStandardError("\n");
+}
+
 }  // namespace
 
 void openSystemConsole(Console& console) {
     console.input.source.read = readStandardInput;
     console.output.sink.write = writeStandardOutput;
-    // Redirected output keeps the form feed, so a transcript splits into its screens.
-    if (isatty(STDOUT_FILENO)) console.output.clearSequence = terminalClear;
+    // Redirected output keeps the form feed, so a transcript splits into its screens; so does a
+    // dumb terminal.
+    if (isatty(STDOUT_FILENO) && !terminalIsDumb()) console.output.clearSequence = terminalClear;
 }
 
 // When the battle has ended on a terminal that closes with the game, the end text stays on the
@@ -87,13 +107,13 @@ void openSystemConsole(Console& console) {
 void closeSystemConsole(Console& console) {
     flushOutput(console);
     if (outputFailed(console)) {
-        writeStandardError(outputFailedMessage);
-        writeStandardError(outputError != 0 ? std::strerror(outputError) : wroteNothingReason);
-        writeStandardError("\n");
+        reportFailure(outputFailedMessage,
+                      outputError != 0 ? std::strerror(outputError) : wroteNothingReason);
         return;
     }
     if (inputEnded(console)) {
         if (isatty(STDOUT_FILENO)) writeStandardOutput(nullptr, "\n", 1);
+        if (inputError != 0) reportFailure(inputFailedMessage, std::strerror(inputError));
         return;
     }
     if (terminalIsTheGamesAlone()) waitForEnter(console);

@@ -31,14 +31,20 @@ bool readConsoleUnits(void* context, wchar_t* into, std::size_t wanted, std::siz
     return done;
 }
 
-// A read error, a closed pipe among them, counts as the end of input.
+// Why the input ended, when a read failed rather than found the end: its error, else 0.
+DWORD inputError = 0;
+
+// A pipe whose writer has gone and a file read to its end give the end of input. Any other failed
+// read ends the input too, and keeps why for closeSystemConsole to say.
 std::size_t readStandardInput(void* context, char* into, std::size_t capacity) {
     const StandardHandles& handles = *static_cast<StandardHandles*>(context);
     if (handles.inputIsConsole)
         return readConsoleText({readConsoleUnits, handles.input}, into, capacity);
     DWORD count = 0;
-    if (!ReadFile(handles.input, into, static_cast<DWORD>(capacity), &count, nullptr)) return 0;
-    return count;
+    if (ReadFile(handles.input, into, static_cast<DWORD>(capacity), &count, nullptr)) return count;
+    const DWORD error = GetLastError();
+    if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) inputError = error;
+    return 0;
 }
 
 // Why the output failed: the error of the call that failed, or 0 for a write that took nothing.
@@ -123,19 +129,19 @@ void writeStandardError(const char* text, std::size_t length) {
     }
 }
 
-// Says on standard error that the output could not be written, with the system's reason in
-// English where it has one, and its error number.
-void reportOutputFailure() {
-    writeStandardError(outputFailedMessage, std::strlen(outputFailedMessage));
-    if (outputError == 0) {
+// Says on standard error what failed (`message`), with the system's reason for `error` in English
+// where it has one, and its number; with no error, that no byte could be written.
+void reportFailure(const char* message, DWORD error) {
+    writeStandardError(message, std::strlen(message));
+    if (error == 0) {
         writeStandardError(wroteNothingReason, std::strlen(wroteNothingReason));
         writeStandardError("\r\n", 2);
         return;
     }
     char reason[512];
-    DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, outputError,
-        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reason, sizeof reason, nullptr);
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                  reason, sizeof reason, nullptr);
     while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r' ||
                           reason[length - 1] == ' ' || reason[length - 1] == '.'))
         --length;
@@ -143,7 +149,7 @@ void reportOutputFailure() {
     char number[40];
     const int numberLength =
         std::snprintf(number, sizeof number, "%s(error %lu)\r\n", length > 0 ? " " : "",
-                      static_cast<unsigned long>(outputError));
+                      static_cast<unsigned long>(error));
     writeStandardError(number, static_cast<std::size_t>(numberLength));
 }
 
@@ -173,16 +179,19 @@ void openSystemConsole(Console& console) {
 }
 
 // A console echoes the Enter after Ctrl+Z, so the shell's prompt already starts on its own line.
-// When the output failed, says so on standard error.
+// When the output failed, or a read failed, says so on standard error.
 // When the battle has ended on a console that closes with the game, the end text stays on the
 // screen until one more Enter, so the player can read it before the window goes.
 void closeSystemConsole(Console& console) {
     flushOutput(console);
     if (outputFailed(console)) {
-        reportOutputFailure();
+        reportFailure(outputFailedMessage, outputError);
         return;
     }
-    if (inputEnded(console) || !standardHandles.inputIsConsole || !standardHandles.outputIsConsole)
+    if (inputEnded(console)) {
+        if (inputError != 0) reportFailure(inputFailedMessage, inputError);
         return;
+    }
+    if (!standardHandles.inputIsConsole || !standardHandles.outputIsConsole) return;
     if (consoleIsTheGamesAlone()) waitForEnter(console);
 }

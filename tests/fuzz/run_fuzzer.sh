@@ -2,16 +2,21 @@
 # Fuzzes the whole game for a bounded time from the seed corpus and the corpus an earlier run kept
 # in the work folder, one job on every core, then merges what it found into that corpus for the
 # next run. On a finding it prints the input that caused it, byte by byte, and fails.
-# Usage: run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER SECONDS
+# How long: ROZUNDA_FUZZ_SECONDS seconds, 120 when unset, 3600 at most.
+# Usage: [ROZUNDA_FUZZ_SECONDS=N] run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER
 set -uo pipefail
-if (($# != 4)) || [[ -z $3 ]]; then
-    echo "usage: run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER SECONDS" >&2
+if (($# != 3)) || [[ -z $3 ]]; then
+    echo "usage: [ROZUNDA_FUZZ_SECONDS=N] run_fuzzer.sh FUZZER SEED_CORPUS WORK_FOLDER" >&2
     exit 2
 fi
 fuzzer=$1
 seeds=$2
 work=$3
-seconds=$4
+seconds=${ROZUNDA_FUZZ_SECONDS:-120}
+if [[ ! $seconds =~ ^[1-9][0-9]*$ ]] || ((seconds < 1 || seconds > 3600)); then
+    echo "ROZUNDA_FUZZ_SECONDS must be a whole number of seconds from 1 to 3600, not '$seconds'" >&2
+    exit 2
+fi
 jobs=$(nproc)
 
 # Only what an earlier run made inside the work folder is removed, never the folder itself or
