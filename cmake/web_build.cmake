@@ -1,36 +1,11 @@
 # The page's build inside the native one: when Emscripten, Node.js, Chromium and Firefox are
 # installed, the site is built beside the native build, through the web preset, and played in
-# headless Chromium and Firefox as one test of this build.
+# headless Chromium and Firefox, one test of this build for each.
 # Without them the browser test reports skipped, except under CI, where a missing tool is an error.
 
 if(NOT ROZUNDA_WEB_TESTS)
     return()
 endif()
-
-# The page's build configures through the web preset itself, and the toolchain it names is read
-# from there, never from a copy.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CMakePresets.json)
-
-# Sets `variable` to the member (a path of JSON keys) of the configure preset named `preset`, or to
-# the empty string when the preset has no such member.
-function(rozunda_configure_preset_value variable preset)
-    file(READ ${PROJECT_SOURCE_DIR}/CMakePresets.json presets)
-    string(JSON count LENGTH "${presets}" configurePresets)
-    math(EXPR last "${count} - 1")
-    foreach(index RANGE ${last})
-        string(JSON name GET "${presets}" configurePresets ${index} name)
-        if(name STREQUAL preset)
-            string(JSON value ERROR_VARIABLE missing
-                GET "${presets}" configurePresets ${index} ${ARGN})
-            if(missing)
-                set(value "")
-            endif()
-            set(${variable} "${value}" PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-    message(FATAL_ERROR "CMakePresets.json has no configure preset named ${preset}")
-endfunction()
 
 # rozunda_npm_packages(TARGET SOURCE_FOLDER BUILD_FOLDER NPM) adds the target TARGET, built with
 # ALL, that installs SOURCE_FOLDER's npm packages, pinned in its package-lock.json, into
@@ -57,13 +32,9 @@ rozunda_find_test_tool(ROZUNDA_NODE node nodejs web_missing)
 rozunda_find_test_tool(ROZUNDA_NPM_FOR_TESTS npm nodejs web_missing)
 rozunda_find_test_tool(ROZUNDA_CHROMIUM "chromium;chromium-browser" chromium web_missing)
 rozunda_find_test_tool(ROZUNDA_FIREFOX "firefox-esr;firefox" firefox-esr web_missing)
-rozunda_configure_preset_value(emscripten_toolchain web toolchainFile)
-if(NOT EXISTS "${emscripten_toolchain}")
-    list(APPEND web_missing emscripten)
-    list(REMOVE_DUPLICATES web_missing)
-endif()
 if(web_missing)
-    rozunda_skipped_test(browser_test ${web_missing})
+    rozunda_skipped_test(browser_chromium ${web_missing})
+    rozunda_skipped_test(browser_firefox ${web_missing})
     return()
 endif()
 
@@ -83,11 +54,15 @@ set(browser_test_packages ${PROJECT_BINARY_DIR}/browser_test)
 rozunda_npm_packages(rozunda_browser_test_packages ${PROJECT_SOURCE_DIR}/tests/browser
     ${browser_test_packages} ${ROZUNDA_NPM_FOR_TESTS})
 
-add_test(NAME browser_test
-    COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/tests/browser/browser_test.mjs
-        --site ${web_build_dir}/site
-        --zip ${web_build_dir}/packages/rozunda-${PROJECT_VERSION}-web.zip --cmake ${CMAKE_COMMAND}
-        --node-modules ${browser_test_packages}/node_modules
-        --expected-texts $<TARGET_FILE:rozunda_expected_texts> --chromium ${ROZUNDA_CHROMIUM}
-        --firefox ${ROZUNDA_FIREFOX})
-set_tests_properties(browser_test PROPERTIES TIMEOUT 600)
+# One test an engine, each check in it a test of Node's test runner that can be run alone (see
+# browser_test.mjs).
+foreach(engine chromium firefox)
+    add_test(NAME browser_${engine}
+        COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/tests/browser/browser_test.mjs
+            --engine ${engine} --site ${web_build_dir}/site
+            --zip ${web_build_dir}/packages/rozunda-${PROJECT_VERSION}-web.zip
+            --cmake ${CMAKE_COMMAND} --node-modules ${browser_test_packages}/node_modules
+            --expected-texts $<TARGET_FILE:rozunda_expected_texts> --chromium ${ROZUNDA_CHROMIUM}
+            --firefox ${ROZUNDA_FIREFOX})
+    set_tests_properties(browser_${engine} PROPERTIES TIMEOUT 600)
+endforeach()
