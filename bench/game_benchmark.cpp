@@ -10,8 +10,8 @@
 
 #include "battle/combat.h"
 #include "battle/game.h"
-#include "console/memory_console.h"
 #include "expected_screens.h"
+#include "memory_console.h"
 
 namespace {
 

@@ -25,9 +25,9 @@ if(ROZUNDA_NODE_PATH)
 endif()
 
 # The game's first screen, as it writes it up to its first wait, for the site's index.html: the
-# game played with no input in Node.js, on the in-memory console.
+# game played with no input in Node.js.
 add_executable(rozunda_first_screen web/first_screen.cpp)
-target_link_libraries(rozunda_first_screen PRIVATE rozunda_memory_console)
+target_link_libraries(rozunda_first_screen PRIVATE rozunda_game)
 # The .wasm is carried inside, as in the game: this Emscripten would otherwise fetch it, which
 # Node.js's fetch cannot do from a file.
 target_link_options(rozunda_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1

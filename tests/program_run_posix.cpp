@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "program_run.h"
@@ -133,8 +134,9 @@ int connectStream(Setup& setup, int number, const StandardStream& stream) {
     return EINVAL;
 }
 
-// SIGPIPE ignored while this test writes to a game that may have stopped reading, then put back as
-// it was, so the rest of the test program keeps its own handling of it.
+// SIGPIPE ignored while this test writes to a game that may have stopped reading, or starts a game
+// that must begin with it ignored, then put back as it was, so the rest of the test program keeps
+// its own handling of it.
 struct IgnoredSigpipe {
     IgnoredSigpipe() {
         struct sigaction ignore = {};
@@ -203,14 +205,10 @@ bool startGame(StartedGame& game, const GameStreams& streams) {
     if (failed == 0) {
         const std::string path = gamePath();
         char* arguments[] = {const_cast<char*>("rozunda"), nullptr};
-        struct sigaction ignore = {};
-        struct sigaction saved = {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        if (streams.sigpipeIgnored) sigaction(SIGPIPE, &ignore, &saved);
+        std::optional<IgnoredSigpipe> ignored;
+        if (streams.sigpipeIgnored) ignored.emplace();
         game.start = Clock::now();
         failed = posix_spawn(&child, path.c_str(), &setup.actions, &attributes, arguments, environ);
-        if (streams.sigpipeIgnored) sigaction(SIGPIPE, &saved, nullptr);
     }
     if (attributesFailed == 0) posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&setup.actions);

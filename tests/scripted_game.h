@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/memory_console.h"
+#include "memory_console.h"
 
 struct ScriptedGame {
     explicit ScriptedGame(std::string_view inputBytes, std::vector<std::uint32_t> rollValues = {},

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/game.h"
-#include "console/memory_console.h"
+#include "memory_console.h"
 #include "transcript_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

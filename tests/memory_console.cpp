@@ -1,5 +1,5 @@
 // The in-memory input, scripted rolls and recorded output behind games played without a terminal.
-#include "console/memory_console.h"
+#include "memory_console.h"
 
 #include <algorithm>
 #include <cstring>
