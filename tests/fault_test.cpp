@@ -28,53 +28,78 @@ namespace {
 
 using named_cases::PrintTo;
 
-enum class Input {
-    scriptFile,
-    devNull,
-    closed,
-    lateNonBlockingPipe,  // a non-blocking pipe the script is written to once the game is reading
-    folder,               // a folder, as `rozunda < .` gives it
-    writeOnly,            // a descriptor opened for writing only
-    listeningSocket,      // a socket listening for connections
-};
-enum class Output {
-    devNull,
-    devFull,
-    closed,
-    pipe,                 // a pipe read as the game writes
-    pipeWithoutReader,    // a pipe whose reader goes before the game has written much
-    lateNonBlockingPipe,  // a non-blocking pipe read only once the game has filled it
-};
+// The streams a fault names: files by path, closed, pipes (left non-blocking, or not), a socket.
+// A file with no path is the script's file, made when the case runs.
+constexpr StandardStream scriptFile = {StreamKind::file, nullptr, O_RDONLY};
+constexpr StandardStream devNullInput = {StreamKind::file, "/dev/null", O_RDONLY};
+constexpr StandardStream devNullOutput = {StreamKind::file, "/dev/null", O_WRONLY};
+constexpr StandardStream closed = {StreamKind::closed};
+constexpr StandardStream blockingPipe = {StreamKind::pipe};
+constexpr StandardStream nonBlockingInputPipe = {StreamKind::pipe, nullptr, O_RDONLY, true};
+constexpr StandardStream nonBlockingOutputPipe = {StreamKind::pipe, nullptr, O_WRONLY, true};
 
 struct Fault {
     const char* name;
-    Input input;
-    Output output;
-    bool sigpipeIgnored;  // the game starts with SIGPIPE ignored
-    int exitStatus;       // how the game must end: this status, or else
-    int signal;           // this signal (0 when it must exit by itself)
-    int writeError;       // the error standard error must give for the output; 0: none
-    int readError;        // the error standard error must give for the input; 0: none
-    bool wholeGame;       // the output must be every byte of the script's game
+    StandardStream input;
+    StandardStream output;
+    bool readerGone = false;      // the test closes its end of the output pipe at once
+    bool readLate = false;        // the output pipe is read only once the game has filled it
+    bool sigpipeIgnored = false;  // the game starts with SIGPIPE ignored
+    int exitStatus = 1;           // how the game must end: this status, or else
+    int signal = 0;               // this signal (0 when it must exit by itself)
+    int writeError = 0;           // the error standard error must give for the output; 0: none
+    int readError = 0;            // the error standard error must give for the input; 0: none
+    bool wholeGame = false;       // the output must be every byte of the script's game
 };
 
 const Fault faults[] = {
-    {"InputFromDevNull", Input::devNull, Output::devNull, false, 1, 0, 0, 0, false},
-    {"AClosedInput", Input::closed, Output::devNull, false, 1, 0, 0, EBADF, false},
-    {"AFolderAsInput", Input::folder, Output::devNull, false, 1, 0, 0, EISDIR, false},
-    {"AWriteOnlyInput", Input::writeOnly, Output::devNull, false, 1, 0, 0, EBADF, false},
-    {"AListeningSocketAsInput", Input::listeningSocket, Output::devNull, false, 1, 0, 0, ENOTCONN,
-     false},
-    {"OutputToAFullDevice", Input::scriptFile, Output::devFull, false, 2, 0, ENOSPC, 0, false},
-    {"AClosedOutput", Input::scriptFile, Output::closed, false, 2, 0, EBADF, 0, false},
-    {"OutputWhoseReaderHasGoneEndsByTheDefaultSigpipe", Input::scriptFile,
-     Output::pipeWithoutReader, false, -1, SIGPIPE, 0, 0, false},
-    {"OutputWhoseReaderHasGoneWithSigpipeIgnored", Input::scriptFile, Output::pipeWithoutReader,
-     true, 2, 0, EPIPE, 0, false},
-    {"NonBlockingInputWrittenLate", Input::lateNonBlockingPipe, Output::pipe, false, 1, 0, 0, 0,
-     true},
-    {"NonBlockingOutputReadLate", Input::scriptFile, Output::lateNonBlockingPipe, false, 1, 0, 0, 0,
-     true},
+    {.name = "InputFromDevNull", .input = devNullInput, .output = devNullOutput},
+    {.name = "AClosedInput", .input = closed, .output = devNullOutput, .readError = EBADF},
+    {.name = "AFolderAsInput",
+     .input = {StreamKind::file, ".", O_RDONLY},
+     .output = devNullOutput,
+     .readError = EISDIR},
+    {.name = "AWriteOnlyInput",
+     .input = {StreamKind::file, "/dev/null", O_WRONLY},
+     .output = devNullOutput,
+     .readError = EBADF},
+    {.name = "AListeningSocketAsInput",
+     .input = {StreamKind::listeningSocket},
+     .output = devNullOutput,
+     .readError = ENOTCONN},
+    {.name = "OutputToAFullDevice",
+     .input = scriptFile,
+     .output = {StreamKind::file, "/dev/full", O_WRONLY},
+     .exitStatus = 2,
+     .writeError = ENOSPC},
+    {.name = "AClosedOutput",
+     .input = scriptFile,
+     .output = closed,
+     .exitStatus = 2,
+     .writeError = EBADF},
+    {.name = "OutputWhoseReaderHasGoneEndsByTheDefaultSigpipe",
+     .input = scriptFile,
+     .output = blockingPipe,
+     .readerGone = true,
+     .exitStatus = -1,
+     .signal = SIGPIPE},
+    {.name = "OutputWhoseReaderHasGoneWithSigpipeIgnored",
+     .input = scriptFile,
+     .output = blockingPipe,
+     .readerGone = true,
+     .sigpipeIgnored = true,
+     .exitStatus = 2,
+     .writeError = EPIPE},
+    // The script is written to the input once the game is reading.
+    {.name = "NonBlockingInputWrittenLate",
+     .input = nonBlockingInputPipe,
+     .output = blockingPipe,
+     .wholeGame = true},
+    {.name = "NonBlockingOutputReadLate",
+     .input = scriptFile,
+     .output = nonBlockingOutputPipe,
+     .readLate = true,
+     .wholeGame = true},
 };
 
 // The script: a whole prologue and a thousand flights, far more output than a pipe holds.
@@ -199,47 +224,11 @@ TEST_P(FaultTest, TheGameEndsAsItShould) {
     const Fault& fault = GetParam();
     ScriptFile script;
     GameStreams streams;
-    switch (fault.input) {
-        case Input::scriptFile:
-            ASSERT_TRUE(script.written) << "no script file: " << std::strerror(errno);
-            streams.input = {StreamKind::file, script.path.data(), O_RDONLY};
-            break;
-        case Input::devNull:
-            streams.input = {StreamKind::file, "/dev/null", O_RDONLY};
-            break;
-        case Input::closed:
-            streams.input = {StreamKind::closed};
-            break;
-        case Input::lateNonBlockingPipe:
-            streams.input = {StreamKind::pipe, nullptr, O_RDONLY, true};
-            break;
-        case Input::folder:
-            streams.input = {StreamKind::file, ".", O_RDONLY};
-            break;
-        case Input::writeOnly:
-            streams.input = {StreamKind::file, "/dev/null", O_WRONLY};
-            break;
-        case Input::listeningSocket:
-            streams.input = {StreamKind::listeningSocket};
-            break;
-    }
-    switch (fault.output) {
-        case Output::devNull:
-            streams.output = {StreamKind::file, "/dev/null", O_WRONLY};
-            break;
-        case Output::devFull:
-            streams.output = {StreamKind::file, "/dev/full", O_WRONLY};
-            break;
-        case Output::closed:
-            streams.output = {StreamKind::closed};
-            break;
-        case Output::pipe:
-        case Output::pipeWithoutReader:
-            streams.output = {StreamKind::pipe};
-            break;
-        case Output::lateNonBlockingPipe:
-            streams.output = {StreamKind::pipe, nullptr, O_WRONLY, true};
-            break;
+    streams.input = fault.input;
+    streams.output = fault.output;
+    if (streams.input.kind == StreamKind::file && streams.input.path == nullptr) {
+        ASSERT_TRUE(script.written) << "no script file: " << std::strerror(errno);
+        streams.input.path = script.path.data();
     }
     streams.error = {StreamKind::pipe};
     streams.sigpipeIgnored = fault.sigpipeIgnored;
@@ -247,9 +236,9 @@ TEST_P(FaultTest, TheGameEndsAsItShould) {
     ASSERT_TRUE(startGame(game, streams));
     // The reader goes at once. The script makes far more output than a pipe holds, so the game
     // comes to write to the gone reader, whatever it managed to write before.
-    if (fault.output == Output::pipeWithoutReader) closeEnd(game.output);
+    if (fault.readerGone) closeEnd(game.output);
 
-    const Pumped pumped = pump(game, flightsScript(), fault.output == Output::lateNonBlockingPipe);
+    const Pumped pumped = pump(game, flightsScript(), fault.readLate);
     const ProgramEnding ending = waitForGame(game);
     EXPECT_FALSE(ending.hung);
     EXPECT_EQ(ending.exitStatus, fault.exitStatus);
