@@ -48,6 +48,13 @@ add_test(NAME windows_tests
         ${CMAKE_CTEST_COMMAND} --test-dir ${windows_build_dir} --output-on-failure)
 set_tests_properties(windows_tests PROPERTIES TIMEOUT 900)
 
+# The .exe with input it cannot read, and with input at its end.
+add_test(NAME windows_read_failure
+    COMMAND ${wine_guarded} ${PROJECT_BINARY_DIR}/wine-prefix-read-failure
+        bash ${PROJECT_SOURCE_DIR}/tests/windows_read_failure_test.sh
+        ${windows_build_dir}/rozunda.exe ${ROZUNDA_WINE_FOR_TESTS})
+set_tests_properties(windows_read_failure PROPERTIES TIMEOUT 300)
+
 # The .exe in Wine's console inside tmux, played as a player meets it.
 set(windows_console_missing "")
 rozunda_find_test_tool(ROZUNDA_TMUX tmux tmux windows_console_missing)
