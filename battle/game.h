@@ -3,8 +3,8 @@
 
 #include "console/console.h"
 
-// Exit statuses: the battle was won or lost, input ended before it was, or the output could not be
-// written.
+// Exit statuses: the battle was won or lost, input ended (or could not be read) before it was, or
+// the output could not be written.
 inline constexpr int battleEndedStatus = 0;
 inline constexpr int inputEndedStatus = 1;
 inline constexpr int outputFailedStatus = 2;
