@@ -12,13 +12,12 @@
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH [--screenshot FILE] [--phone-screenshot FILE]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
-import {mkdtempSync, rmSync, writeFileSync} from "node:fs";
-import {tmpdir} from "node:os";
-import {join} from "node:path";
+import {writeFileSync} from "node:fs";
+import {dirname, join, resolve} from "node:path";
 
 import {
     linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowsers, screensOf,
-    sleep, waitForFirstRow, waitForScreen,
+    sleep, waitForFirstRow, waitForScreen, withFolder,
 } from "../tests/browser/page_driver.mjs";
 import {goToMenu, keyboard, openGame, touchKeys} from "../tests/browser/game_steps.mjs";
 import {phone} from "../tests/browser/phone_checks.mjs";
@@ -212,35 +211,43 @@ async function screenshot(browser, origin, profile, file) {
     await page.close();
 }
 
+const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
+
+// The first screen against the floor page, served from `floorOrigin`, and a screen change, on
+// each profile; then the pastes on the desktop.
+async function timings(browser, origin, floorOrigin) {
+    for (const profile of Object.values(profiles)) {
+        const first = await firstScreenAgainstFloor(browser, origin + "/", floorOrigin + "/",
+            profile, pairs);
+        const change = await screenChangeTime(browser, origin, profile);
+        console.log(`${profile.name}: first screen ${first.site.toFixed(0)} ms after ` +
+            `loading, the floor page's ${first.floor.toFixed(0)} ms (medians of ${pairs} ` +
+            `pairs; ${first.ratio.toFixed(2)} times, the median of their ratios); ` +
+            `${kilobytes(first.bytes)} loaded before it, as served; ` +
+            `a screen change ${change.toFixed(1)} ms (median of 8)`);
+    }
+    for (const size of [20, 100, 1000]) {
+        const paste = await pasteTime(browser, origin, size);
+        console.log(`${profiles.desktop.name}: a paste of ${size} KB of short lines held the ` +
+            `page ${paste.handled.toFixed(0)} ms, and the game had read its part and ended ` +
+            `${paste.ended.toFixed(0)} ms after it`);
+    }
+}
+
 await runInBrowsers({...options, firefox: undefined}, async (browser, origin) => {
-    const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
     const compressed = compressedSiteSizes(options.site);
     console.log(`the site: ${kilobytes(siteSize(options.site))}, ` +
         `${kilobytes(compressed.gzip)} with gzip -9, ${kilobytes(compressed.brotli)} with Brotli`);
-    const floorFolder = mkdtempSync(join(tmpdir(), "rozunda-floor-"));
-    writeFloorPage(floorFolder);
-    const floorServer = await serve(floorFolder);
-    try {
-        for (const profile of Object.values(profiles)) {
-            const first = await firstScreenAgainstFloor(browser, origin + "/",
-                originOf(floorServer) + "/", profile, pairs);
-            const change = await screenChangeTime(browser, origin, profile);
-            console.log(`${profile.name}: first screen ${first.site.toFixed(0)} ms after ` +
-                `loading, the floor page's ${first.floor.toFixed(0)} ms (medians of ${pairs} ` +
-                `pairs; ${first.ratio.toFixed(2)} times, the median of their ratios); ` +
-                `${kilobytes(first.bytes)} loaded before it, as served; ` +
-                `a screen change ${change.toFixed(1)} ms (median of 8)`);
+    // The floor page's folder beside the site's, in its build folder, removed when done.
+    await withFolder("rozunda-floor-", async (floorFolder) => {
+        writeFloorPage(floorFolder);
+        const floorServer = await serve(floorFolder);
+        try {
+            await timings(browser, origin, originOf(floorServer));
+        } finally {
+            floorServer.close();
         }
-        for (const size of [20, 100, 1000]) {
-            const paste = await pasteTime(browser, origin, size);
-            console.log(`${profiles.desktop.name}: a paste of ${size} KB of short lines held the ` +
-                `page ${paste.handled.toFixed(0)} ms, and the game had read its part and ended ` +
-                `${paste.ended.toFixed(0)} ms after it`);
-        }
-    } finally {
-        floorServer.close();
-        rmSync(floorFolder, {recursive: true, force: true});
-    }
+    }, dirname(resolve(options.site)));
     if (options.screenshot) await screenshot(browser, origin, profiles.desktop, options.screenshot);
     if (options["phone-screenshot"]) {
         await screenshot(browser, origin, profiles.phone, options["phone-screenshot"]);

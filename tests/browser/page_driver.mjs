@@ -3,7 +3,9 @@
 // the command line, the tests' expected texts, the browsers, the keys as a player types them, and
 // the screen read as a player sees it: the document's text of the screen and what the field holds.
 import {execFileSync} from "node:child_process";
+import {mkdtempSync, rmSync} from "node:fs";
 import {createRequire} from "node:module";
+import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 
 import {originOf, serve} from "./site_server.mjs";
@@ -33,6 +35,18 @@ export function loadTexts(program) {
 }
 
 export const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+// Runs `work(folder)` with a new folder named from `prefix` inside `parent` (the temporary
+// folder, TMPDIR, which the tests' CTest sets inside the build folder, unless given), and removes
+// the folder however `work` ends.
+export async function withFolder(prefix, work, parent = tmpdir()) {
+    const folder = mkdtempSync(join(parent, prefix));
+    try {
+        return await work(folder);
+    } finally {
+        rmSync(folder, {recursive: true, force: true});
+    }
+}
 
 // Chromium reaches for Google's services at every start unless told not to; the machines that run
 // the tests reach no network. As root it does not start without --no-sandbox, which players,

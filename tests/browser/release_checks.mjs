@@ -3,11 +3,12 @@
 // never breaks the page; two copies of the site on one origin keep their offline files apart; and
 // a first visit fetches each file once.
 import {createHash} from "node:crypto";
-import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs";
-import {tmpdir} from "node:os";
+import {cpSync, readFileSync, writeFileSync} from "node:fs";
 import {join, resolve} from "node:path";
 
-import {expectClean, newGamePage, newRecord, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {
+    expectClean, newGamePage, newRecord, waitForScreen, waitUntil, withFolder,
+} from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 
 // How long hosts often let browsers keep a file: an hour.
@@ -74,21 +75,21 @@ async function playsOffline(page, run, name) {
 // The site served with max-age, a page playing its first release with its worker settled, and a
 // folder for later releases; `work(server, page, folder)` then deploys them.
 async function withInstalledRelease(run, what, work) {
-    const folder = mkdtempSync(join(tmpdir(), "rozunda-release-"));
-    const server = await serve(run.options.site, {maxAge: hostMaxAge});
-    try {
-        const record = newRecord();
-        const page = await newGamePage(run.browser, record);
-        await page.goto(originOf(server) + "/");
-        await waitForScreen(page, run.screens.story(0), `${what}: the first release`);
-        await workerSettled(page);
-        await work(server, page, folder);
-        await page.close();
-        expectClean(record, originOf(server), what);
-    } finally {
-        server.close();
-        rmSync(folder, {recursive: true, force: true});
-    }
+    await withFolder("rozunda-release-", async (folder) => {
+        const server = await serve(run.options.site, {maxAge: hostMaxAge});
+        try {
+            const record = newRecord();
+            const page = await newGamePage(run.browser, record);
+            await page.goto(originOf(server) + "/");
+            await waitForScreen(page, run.screens.story(0), `${what}: the first release`);
+            await workerSettled(page);
+            await work(server, page, folder);
+            await page.close();
+            expectClean(record, originOf(server), what);
+        } finally {
+            server.close();
+        }
+    });
 }
 
 // Serves the release named `name` from now on.

@@ -4,13 +4,12 @@
 // logged, the first screen with JavaScript off, and the game portals' zip played in a sandboxed
 // frame of another origin.
 import {execFileSync} from "node:child_process";
-import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from "node:fs";
-import {tmpdir} from "node:os";
+import {readdirSync, readFileSync, statSync, writeFileSync} from "node:fs";
 import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {
-    expectClean, launchBrowser, newGamePage, newRecord, waitForScreen, waitUntil,
+    expectClean, launchBrowser, newGamePage, newRecord, waitForScreen, waitUntil, withFolder,
 } from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
@@ -110,23 +109,23 @@ async function offline(run) {
 }
 
 async function installable(run) {
-    const profile = mkdtempSync(join(tmpdir(), "rozunda-profile-"));
-    const browser = await launchBrowser("chromium", run.options.chromium,
-        run.options["node-modules"], profile);
-    try {
-        const page = await browser.newPage();
-        await page.goto(run.origin + "/");
-        await page.evaluate(() => navigator.serviceWorker.ready);
-        const session = await page.createCDPSession();
-        const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
-        if (installabilityErrors.length > 0) {
-            throw new Error(`not installable: ${installabilityErrors.map((error) => error.errorId)
-                .join(", ")}`);
+    await withFolder("rozunda-profile-", async (profile) => {
+        const browser = await launchBrowser("chromium", run.options.chromium,
+            run.options["node-modules"], profile);
+        try {
+            const page = await browser.newPage();
+            await page.goto(run.origin + "/");
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            const session = await page.createCDPSession();
+            const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+            if (installabilityErrors.length > 0) {
+                throw new Error(`not installable: ${installabilityErrors
+                    .map((error) => error.errorId).join(", ")}`);
+            }
+        } finally {
+            await browser.close();
         }
-    } finally {
-        await browser.close();
-        rmSync(profile, {recursive: true, force: true});
-    }
+    });
 }
 
 // What Chromium itself logs as an error for a page (a refused manifest, a failed load), which no
@@ -204,7 +203,11 @@ function checkPortalZip(run, folder) {
 }
 
 async function portal(run) {
-    const work = mkdtempSync(join(tmpdir(), "rozunda-portal-"));
+    await withFolder("rozunda-portal-", (work) => portalIn(run, work));
+}
+
+// The portal check in the folder `work`.
+async function portalIn(run, work) {
     const unzipped = join(work, "game");
     const host = join(work, "host");
     execFileSync(run.options.cmake, ["-E", "make_directory", unzipped, host]);
@@ -242,7 +245,6 @@ async function portal(run) {
     } finally {
         game.close();
         portalServer.close();
-        rmSync(work, {recursive: true, force: true});
     }
 }
 
