@@ -16,14 +16,6 @@ target_link_options(rozunda PRIVATE --js-library=${console_library} -sASYNCIFY
     -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0)
 set_property(TARGET rozunda APPEND PROPERTY LINK_DEPENDS ${console_library})
 
-# Debian's Emscripten links with JavaScript tools that need Debian's Node modules (acorn), which
-# Node.js finds through NODE_PATH. The web preset sets it for the configure; it is kept here for
-# every link, so any build of this folder finds them, whatever the shell that runs it has set.
-if(ROZUNDA_NODE_PATH)
-    set_property(TARGET rozunda PROPERTY CXX_LINKER_LAUNCHER
-        ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
-endif()
-
 # The game's first screen, as it writes it up to its first wait, for the site's index.html: the
 # game played with no input in Node.js.
 add_executable(rozunda_first_screen web/first_screen.cpp)
@@ -33,8 +25,12 @@ target_link_libraries(rozunda_first_screen PRIVATE rozunda_game)
 target_link_options(rozunda_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1
     -sWASM_ASYNC_COMPILATION=0)
 rozunda_warnings(rozunda_first_screen)
+
+# Debian's Emscripten links with JavaScript tools that need Debian's Node modules (acorn), which
+# Node.js finds through NODE_PATH. The web preset sets it for the configure; it is kept here for
+# every link, so any build of this folder finds them, whatever the shell that runs it has set.
 if(ROZUNDA_NODE_PATH)
-    set_property(TARGET rozunda_first_screen PROPERTY CXX_LINKER_LAUNCHER
+    set_property(TARGET rozunda rozunda_first_screen PROPERTY CXX_LINKER_LAUNCHER
         ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
 endif()
 

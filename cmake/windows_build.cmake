@@ -68,17 +68,12 @@ set_tests_properties(windows_console PROPERTIES TIMEOUT 600)
 # The Windows installer the cross-build makes, installed, played, upgraded and uninstalled under
 # Wine's msiexec in a prefix of its own.
 set(windows_installer_missing "")
-rozunda_find_test_tool(ROZUNDA_WIXL_FOR_TESTS wixl wixl windows_installer_missing)
-execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Libmsi', '1.0')"
-    RESULT_VARIABLE no_libmsi OUTPUT_QUIET ERROR_QUIET)
-if(no_libmsi)
-    list(APPEND windows_installer_missing python3-gi gir1.2-libmsi-1.0)
-endif()
+rozunda_find_msi_tools(windows_installer_missing)
 rozunda_add_tool_test(NAME windows_installer MISSING ${windows_installer_missing}
     COMMAND ${wine_guarded} ${PROJECT_BINARY_DIR}/wine-prefix-installer
         bash ${PROJECT_SOURCE_DIR}/tests/install/msi_package_test.sh
         ${windows_build_dir}/packages/rozunda-${PROJECT_VERSION}-windows-x86_64.msi
-        ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh ${ROZUNDA_WIXL_FOR_TESTS}
+        ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh ${ROZUNDA_WIXL}
         ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs ${windows_build_dir}/msi-staged
         ${PROJECT_SOURCE_DIR}/resources/rozunda.ico $<TARGET_FILE:rozunda_expected_texts>
         ${ROZUNDA_WINE_FOR_TESTS})

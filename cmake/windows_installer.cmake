@@ -3,12 +3,11 @@
 # ProductCode and package code are made from the version, so each version has its own and every
 # build of one version the same; the UpgradeCode in the .wxs stays for ever. Built with the rest
 # of the build when wixl and Debian's python3-gi with gir1.2-libmsi-1.0 are installed.
-find_program(ROZUNDA_WIXL wixl)
-execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Libmsi', '1.0')"
-    RESULT_VARIABLE no_libmsi OUTPUT_QUIET ERROR_QUIET)
-if(NOT ROZUNDA_WIXL OR no_libmsi)
-    message(STATUS "wixl or libmsi's Python bindings not found: no Windows installer "
-        "(install the Debian packages wixl, python3-gi and gir1.2-libmsi-1.0)")
+set(msi_missing "")
+rozunda_find_msi_tools(msi_missing)
+if(msi_missing)
+    list(JOIN msi_missing " " msi_missing)
+    message(STATUS "No Windows installer: install the Debian packages ${msi_missing}")
     return()
 endif()
 

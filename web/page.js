@@ -224,14 +224,11 @@
     document.querySelector(".play-again").addEventListener("click", () => location.reload());
 
     fitField();
-    // The page takes the keys at load only when it is the window's own page: inside a game
-    // portal's frame, the page around it keeps its focus, and the first click or tap on the screen
-    // gives the game the keys.
-    if (window.self === window.top && document.activeElement === document.body) field.focus();
+    // web/early_keys.js has given the field the focus, unless the page is inside a game portal's
+    // frame, where the first click or tap on the screen gives the game the keys.
     cursor.hidden = false;
     // The Enters pressed while the page loaded, each with its line, in order.
-    const earlyLines = window.rozunda.takeEarlyLines();
-    lineInput.enterLines(earlyLines);
+    lineInput.enterLines(window.rozunda.takeEarlyLines());
 
     // The browser test asks for a hook by defining window.rozundaTest before this script runs;
     // players never have it. settled() resolves true once nothing more will happen until the

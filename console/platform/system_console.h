@@ -22,7 +22,6 @@ void openSystemConsole(Console& console);
 
 // Writes out what is left. When the output failed, or a read failed, says so on standard error.
 // When input ended on a terminal, ends the open line so the shell's prompt starts on a line of
-// its own. When the
-// battle ended on a console or terminal opened for the game alone, which closes as it exits,
-// waits for one more Enter so the end text can be read.
+// its own. When the battle ended on a console or terminal opened for the game alone, which closes
+// as it exits, waits for one more Enter so the end text can be read.
 void closeSystemConsole(Console& console);
