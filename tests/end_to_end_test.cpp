@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -126,14 +127,12 @@ const TerminalType terminalTypes[] = {
 // TERM set for the games this test starts, and put back as it was.
 struct TermSetting {
     explicit TermSetting(const char* term) {
-        const char* before = std::getenv("TERM");
-        if (before != nullptr) saved = before;
-        hadOne = before != nullptr;
+        if (const char* before = std::getenv("TERM")) saved = before;
         setenv("TERM", term, 1);
     }
     ~TermSetting() {
-        if (hadOne) {
-            setenv("TERM", saved.c_str(), 1);
+        if (saved) {
+            setenv("TERM", saved->c_str(), 1);
         } else {
             unsetenv("TERM");
         }
@@ -141,8 +140,7 @@ struct TermSetting {
     TermSetting(const TermSetting&) = delete;
     TermSetting& operator=(const TermSetting&) = delete;
 
-    std::string saved;
-    bool hadOne = false;
+    std::optional<std::string> saved;  // none when TERM was not set
 };
 
 class TerminalTest : public testing::TestWithParam<TerminalType> {};
