@@ -6,7 +6,6 @@
 set -euo pipefail
 game=$1
 wine=$2
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-read-failure-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

@@ -20,6 +20,9 @@ guard_on_exit env WINEPREFIX="$WINEPREFIX" "$wineserver" -k
 # of them starts would hold that test's output open for as long as the server runs. Nothing
 # started here may hold the guard's pipe.
 "$wineserver" -p </dev/null {guard_fd}>&-
-WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$wine" wineboot </dev/null >/dev/null 2>&1 \
+# Every Wine process of the command: no debugging output, no .NET or browser add-on to set up, and
+# no menu builder, which would write menu entries into the real ~/.local.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+"$wine" wineboot </dev/null >/dev/null 2>&1 \
     {guard_fd}>&-
 "$@" {guard_fd}>&-

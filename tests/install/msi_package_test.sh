@@ -8,8 +8,6 @@
 set -euo pipefail
 msi=$1 build_msi=$2 wixl=$3 wxs=$4 staged=$5 icon=$6 expected_texts=$7 wine=$8
 source "$(dirname "$0")/package_checks.sh"
-# No menu entries in the real ~/.local from Wine's menu builder.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-msi-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
