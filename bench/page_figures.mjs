@@ -10,7 +10,8 @@
 // README's pictures of the page in the middle of the battle.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
-//            --chromium PATH [--screenshot FILE] [--phone-screenshot FILE]
+//            --chromium PATH [--only loading|pastes] [--screenshot FILE]
+//            [--phone-screenshot FILE]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
 import {writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
@@ -25,6 +26,8 @@ import {compressedSiteSizes, originOf, serve, siteSize} from "../tests/browser/s
 
 const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium"]);
+// --only loading or --only pastes measures those figures alone (the sizes always).
+const measured = (figures) => options.only === undefined || options.only === figures;
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
 const record = newRecord();
@@ -111,30 +114,45 @@ async function firstScreenAgainstFloor(browser, siteUrl, floorUrl, profile, pair
     return {site: median(site), floor: median(floor), ratio: median(ratios), bytes: median(bytes)};
 }
 
-// Pastes `kilobytes` KB of short lines ("1", each ended) into the field at the first screen, as
-// one paste: the milliseconds the paste's handling holds the page, and the milliseconds from the
-// paste to the first frame after the game has read what it takes of them and ended.
-async function pasteTime(browser, origin, kilobytes) {
+// The lines a paste is made of, each with what it does: attacks end the game; a flight refused,
+// an invalid selection and an empty line keep it going, back at the menu, to the paste's end.
+const pastedLines = [
+    {line: "1", what: "attacks"},
+    {line: "4", what: "flights"},
+    {line: "5", what: "invalid selections"},
+    {line: "", what: "empty lines"},
+];
+
+// Pastes `kilobytes` KB of one line, each ended, into the field at the first screen, as one
+// paste: the milliseconds the paste's handling holds the page, the milliseconds from the paste
+// until the page has settled (the game has ended, or waits with every line read) and drawn its
+// frame, and the longest task meanwhile (Chromium reports the tasks over 50 ms).
+async function pasteTime(browser, origin, kilobytes, line) {
     const page = await profilePage(browser, profiles.desktop);
     await page.goto(origin + "/");
     await waitForScreen(page, screens.story(0), "the first screen");
-    const times = await page.evaluate((size) => new Promise((done) => {
+    const times = await page.evaluate(async (size, pasted) => {
+        let longestTask = 0;
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) {
+                longestTask = Math.max(longestTask, entry.duration);
+            }
+        }).observe({type: "longtask"});
         const data = new DataTransfer();
-        data.setData("text/plain", "1\n".repeat(size * 1000 / 2));
+        data.setData("text/plain", (pasted + "\n").repeat(size * 1000 / (pasted.length + 1)));
         const field = document.getElementById("game-input");
         const start = performance.now();
         field.dispatchEvent(new ClipboardEvent("paste",
             {clipboardData: data, bubbles: true, cancelable: true}));
         const handled = performance.now() - start;
-        const look = () => {
-            if (document.getElementById("screen").dataset.exitStatus !== undefined) {
-                done({handled, ended: performance.now() - start});
-                return;
-            }
-            requestAnimationFrame(look);
-        };
-        requestAnimationFrame(look);
-    }), kilobytes);
+        while (!await window.rozundaTest.settled()) {
+            await new Promise((next) => requestAnimationFrame(next));
+        }
+        const settled = performance.now() - start;
+        // The long tasks are reported after they end.
+        await new Promise((next) => setTimeout(next, 100));
+        return {handled, settled, longestTask};
+    }, kilobytes, line);
     await page.close();
     return times;
 }
@@ -216,7 +234,7 @@ const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 // The first screen against the floor page, served from `floorOrigin`, and a screen change, on
 // each profile; then the pastes on the desktop.
 async function timings(browser, origin, floorOrigin) {
-    for (const profile of Object.values(profiles)) {
+    for (const profile of measured("loading") ? Object.values(profiles) : []) {
         const first = await firstScreenAgainstFloor(browser, origin + "/", floorOrigin + "/",
             profile, pairs);
         const change = await screenChangeTime(browser, origin, profile);
@@ -226,11 +244,15 @@ async function timings(browser, origin, floorOrigin) {
             `${kilobytes(first.bytes)} loaded before it, as served; ` +
             `a screen change ${change.toFixed(1)} ms (median of 8)`);
     }
-    for (const size of [20, 100, 1000]) {
-        const paste = await pasteTime(browser, origin, size);
-        console.log(`${profiles.desktop.name}: a paste of ${size} KB of short lines held the ` +
-            `page ${paste.handled.toFixed(0)} ms, and the game had read its part and ended ` +
-            `${paste.ended.toFixed(0)} ms after it`);
+    for (const {line, what} of measured("pastes") ? pastedLines : []) {
+        for (const size of [20, 100, 1000]) {
+            const paste = await pasteTime(browser, origin, size, line);
+            const longest = paste.longestTask === 0 ? "none over 50 ms"
+                : `${paste.longestTask.toFixed(0)} ms`;
+            console.log(`${profiles.desktop.name}: a paste of ${size} KB of ${what} held the ` +
+                `page ${paste.handled.toFixed(0)} ms; the page had settled ` +
+                `${paste.settled.toFixed(0)} ms after it; the longest task: ${longest}`);
+        }
     }
 }
 

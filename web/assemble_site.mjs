@@ -2,7 +2,7 @@
 // page's files in web/, the game's rozunda.js and the icons:
 // - index.html, from web/index.html, with the game's first screen already in its text (from the
 //   game itself, through the first-screen program), its style in a <style> element, and
-//   web/early_keys.js inline right after the screen. It is all a slow connection needs to show
+//   web/while_loading.js inline right after the screen. It is all a slow connection needs to show
 //   the first screen, and it is small, so it comes soon: the scripts that play come beside it.
 //   The page's policy allows the inline script by its SHA-256 digest, and refuses any other.
 // - page.js, the page's scripts in the order they run (each uses what the ones before it define,
@@ -62,12 +62,12 @@ const withoutHtmlComments = (text) => text.replace(/[ \t]*<!--[\s\S]*?-->\n?/g, 
 const withoutCssComments = (text) => text.replace(/[ \t]*\/\*[\s\S]*?\*\/\n?/g, "");
 
 function writePage() {
-    const early = inlineScript(web("early_keys.js"));
+    const early = inlineScript(web("while_loading.js"));
     const fill = {
         "@ROZUNDA_SCRIPT_HASHES@": " " + early.hash,
         "@ROZUNDA_PAGE_STYLE@": withoutCssComments(readFileSync(web("page.css"), "utf8")),
         "@ROZUNDA_FIRST_SCREEN@": escapeHtml(firstScreen()),
-        "@ROZUNDA_EARLY_SCRIPT@": early.element,
+        "@ROZUNDA_LOADING_SCRIPT@": early.element,
     };
     let page = withoutHtmlComments(readFileSync(web("index.html"), "utf8"));
     for (const [placeholder, text] of Object.entries(fill)) {

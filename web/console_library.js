@@ -9,7 +9,9 @@
 //                                           Enter; an empty array once the input has ended
 //   Module.rozundaPage.write(bytes)         shows a Uint8Array of the game's UTF-8 output, which
 //                                           may end inside a character; a form feed in it is a
-//                                           clear
+//                                           clear. The array is a view of the game's memory,
+//                                           valid during the call only: what the page keeps of
+//                                           it, it copies
 //   Module.onRuntimeInitialized()           starts the game: Module.ccall("main", "number", [], [],
 //                                           {async: true}), whose promise gives the exit status
 mergeInto(LibraryManager.library, {
@@ -24,9 +26,10 @@ mergeInto(LibraryManager.library, {
     },
     readFromPage__sig: "iii",
 
-    // Hands a screen's bytes to the page in one call.
+    // Hands a screen's bytes to the page in one call, uncopied: a clear later in them, or in a
+    // later write before the page's next frame, makes most of them never shown.
     writeToPage: function(bytes, length) {
-        Module.rozundaPage.write(HEAPU8.slice(bytes, bytes + length));
+        Module.rozundaPage.write(HEAPU8.subarray(bytes, bytes + length));
     },
     writeToPage__sig: "vii",
 });

@@ -2,10 +2,33 @@
 // types in, the keys for touch screens, and the game's start and end. The game reads whole lines
 // from here and writes its screens here, through the calls that web/console_library.js defines;
 // this file provides what it names. The build has put the game's first screen on the screen
-// already, and web/early_keys.js has kept the Enters pressed before this runs.
+// already, and web/while_loading.js has kept the Enters pressed before this runs.
 "use strict";
 
 (() => {
+    // Played from a web host, the page links its web app manifest and keeps its files for playing
+    // offline; from disk it needs no keeping, and the browser could not read the manifest. A
+    // sandboxed frame with no origin of its own may refuse even the question (reading
+    // navigator.serviceWorker throws) or the registration: the game plays on without it. This
+    // comes first, before anything that needs the page's elements: a page that came cut short
+    // lacks them, and its worker, which fetches the whole page past the HTTP cache, is what
+    // serves the whole page at the next load.
+    function keepForOffline() {
+        if (location.protocol !== "https:" && location.protocol !== "http:") return;
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.append(manifest);
+        let workers = null;
+        try {
+            workers = navigator.serviceWorker ?? null;
+        } catch {
+            return;
+        }
+        workers?.register("service-worker.js").catch(() => {});
+    }
+    keepForOffline();
+
     const interruptedStatus = 130; // what a shell reports for a program ended by Ctrl+C
     const screen = document.getElementById("screen");
     const screenText = document.getElementById("screen-text");
@@ -13,38 +36,65 @@
     const field = document.getElementById("game-input");
     const cursor = document.getElementById("cursor");
     const touchKeys = document.querySelector(".touch-keys");
+    const page = globalThis.rozunda;
+    // A page cut short, with no room to play in: the next load, from the worker, is whole.
+    if (!screenText || !field || !touchKeys || typeof page.takeEarlyLines !== "function") return;
 
     // The game's first screen, on the screen since the page's first bytes: the game's own output
     // takes it over, so it is shown, and said by a screen reader, once.
-    const stream = window.rozunda.createScreenStream(screenText.textContent);
-    const lineInput = window.rozunda.createLineInput();
-    const enters = window.rozunda.createEnterCounter();
+    const stream = page.createScreenStream(screenText.textContent);
+    const lineInput = page.createLineInput();
+    const enters = page.createEnterCounter();
     let over = false; // the game has ended: the field takes no more input
 
-    // Keeps the field where the player types in view as the screen's text grows.
-    function keepFieldInView() {
-        field.scrollIntoView({block: "nearest", inline: "nearest"});
+    // The screen is drawn once a frame, with what the game has written since the last: however
+    // many screens it writes meanwhile, the document gets one change and one layout. While the
+    // game works through lines handed over ahead of it (a paste, keys typed ahead), its screens
+    // pass faster than anyone reads them, so the live region keeps quiet; once the game waits
+    // for the player, or has ended, the screen it stopped at is said, once.
+    let frameAsked = false;
+    let quiet = false; // the live region is off, and the screen has changed since
+    function askForFrame() {
+        if (frameAsked) return;
+        frameAsked = true;
+        requestAnimationFrame(drawFrame);
     }
 
-    // Shows what the game wrote: a clear empties the screen, text is added to it.
-    function showOutput(bytes) {
-        for (const part of stream.add(bytes)) {
-            if (part.clear) {
-                screenText.replaceChildren();
-            } else {
-                screenText.append(document.createTextNode(part.text));
-            }
-        }
-        keepFieldInView();
-    }
-
-    // What the player typed as it stays on the screen, as a terminal echoes it. The field has
-    // already said it to a screen reader, so the live region does not say it again.
-    function echo(text) {
+    // A part of the screen's text. What the player typed stays on the screen, as a terminal
+    // echoes it; the field has already said it to a screen reader, so the live region does not
+    // say it again.
+    function screenNode(part) {
+        if (!part.echo) return document.createTextNode(part.text);
         const echoed = document.createElement("span");
         echoed.setAttribute("aria-hidden", "true");
-        echoed.textContent = text;
-        screenText.append(echoed);
+        echoed.textContent = part.text;
+        return echoed;
+    }
+
+    function drawFrame() {
+        frameAsked = false;
+        const frame = stream.take();
+        const settled = over || lineInput.waiting();
+        if (frame !== null && !settled && !quiet) {
+            quiet = true;
+            screenText.setAttribute("aria-live", "off");
+        }
+        if (frame !== null) {
+            const nodes = frame.parts.map(screenNode);
+            if (frame.clear) {
+                screenText.replaceChildren(...nodes);
+            } else {
+                screenText.append(...nodes);
+            }
+        }
+        if (settled && quiet) {
+            quiet = false;
+            screenText.setAttribute("aria-live", "polite");
+            // Put back anew, the screen the game stopped at is a change the region says.
+            screenText.replaceChildren(...screenText.childNodes);
+        }
+        // Keeps the field where the player types in view as the screen's text grows.
+        field.scrollIntoView({block: "nearest", inline: "nearest"});
     }
 
     // The field as wide as what it holds, so it sits inline after the last text like a
@@ -77,14 +127,14 @@
     const echoDecoder = new TextDecoder();
     function echoRead(bytes) {
         const text = echoDecoder.decode(bytes, {stream: true});
-        if (text !== "" && !over) echo(text);
+        if (text !== "" && !over) stream.echo(text);
     }
 
     // Enter: the field's line is handed over.
     function enterLine() {
         if (over) return;
         lineInput.enter(takeFieldLine());
-        keepFieldInView();
+        askForFrame();
     }
 
     function typeText(text) {
@@ -99,6 +149,7 @@
     // under the screen that says the game is over, with its button to play again, in view.
     function finish(status) {
         over = true;
+        drawFrame();
         lineInput.close();
         field.readOnly = true;
         screen.classList.add("over");
@@ -130,7 +181,7 @@
         const key = event.key.toLowerCase();
         if (key === "c" && !textSelected()) {
             event.preventDefault();
-            echo("^C");
+            stream.echo("^C");
             finish(interruptedStatus);
         } else if (key === "d") {
             event.preventDefault();
@@ -166,13 +217,13 @@
         const pasted = event.clipboardData?.getData("text/plain") ?? "";
         if (over || !/[\r\n]/.test(pasted)) return;
         event.preventDefault();
-        const result = window.rozunda.pasteLines(field.value, field.selectionStart,
+        const result = page.pasteLines(field.value, field.selectionStart,
             field.selectionEnd, pasted);
-        lineInput.enterLines(result.lines);
+        lineInput.enterText(result.text);
         field.value = result.value;
         field.setSelectionRange(result.caret, result.caret);
         fitField();
-        keepFieldInView();
+        askForFrame();
     });
     for (const type of ["select", "selectionchange", "keyup", "click"]) {
         field.addEventListener(type, fitField);
@@ -224,11 +275,11 @@
     document.querySelector(".play-again").addEventListener("click", () => location.reload());
 
     fitField();
-    // web/early_keys.js has given the field the focus, unless the page is inside a game portal's
+    // web/while_loading.js gives the field the focus, unless the page is inside a game portal's
     // frame, where the first click or tap on the screen gives the game the keys.
     cursor.hidden = false;
     // The Enters pressed while the page loaded, each with its line, in order.
-    lineInput.enterLines(window.rozunda.takeEarlyLines());
+    lineInput.enterLines(page.takeEarlyLines());
 
     // The browser test asks for a hook by defining window.rozundaTest before this script runs;
     // players never have it. settled() resolves true once nothing more will happen until the
@@ -236,45 +287,67 @@
     if (typeof window.rozundaTest === "object" && window.rozundaTest !== null) {
         window.rozundaTest.settled = async () => {
             await new Promise((resolve) => setTimeout(resolve, 0));
-            return over || lineInput.waiting();
+            if (frameAsked) await new Promise((resolve) => requestAnimationFrame(resolve));
+            return over || (lineInput.waiting() && !frameAsked);
         };
     }
 
-    // Played from a web host, the page links its web app manifest and keeps its files for playing
-    // offline; from disk it needs no keeping, and the browser could not read the manifest. A
-    // sandboxed frame with no origin of its own may refuse even the question (reading
-    // navigator.serviceWorker throws) or the registration: the game plays on without it.
-    function keepForOffline() {
-        if (location.protocol !== "https:" && location.protocol !== "http:") return;
-        const manifest = document.createElement("link");
-        manifest.rel = "manifest";
-        manifest.href = "manifest.webmanifest";
-        document.head.append(manifest);
-        let workers = null;
-        try {
-            workers = navigator.serviceWorker ?? null;
-        } catch {
-            return;
-        }
-        workers?.register("service-worker.js").catch(() => {});
-    }
-    keepForOffline();
+    // The game's reads resolve at once while lines are queued, so it would play a long paste in
+    // one task and hold the page meanwhile. After a slice of this many milliseconds, well within
+    // a frame, its next read resolves in a task of its own: the page's keys, Play again and its
+    // frames come in between, whatever is still queued.
+    const sliceMilliseconds = 8;
+    let sliceStart = performance.now();
+    const nextTask = (() => {
+        const channel = new MessageChannel();
+        const resumes = [];
+        channel.port1.onmessage = () => resumes.shift()();
+        return () => new Promise((resume) => {
+            resumes.push(resume);
+            channel.port2.postMessage(null);
+        });
+    })();
 
-    // What the game calls: its reads wait for handed-over lines, its screens go to the document.
+    async function nextInput(capacity) {
+        const read = lineInput.nextInput(capacity);
+        // The game waits for the player: the screen it waits on is drawn.
+        if (lineInput.waiting()) askForFrame();
+        const bytes = await read;
+        if (performance.now() - sliceStart > sliceMilliseconds) {
+            await nextTask();
+            sliceStart = performance.now();
+            // Ended meanwhile (Ctrl+C): the game reads nothing more.
+            if (over) return new Promise(() => {});
+        }
+        echoRead(bytes);
+        return bytes;
+    }
+
+    // The game could not start, or stopped on a fault of its own: the page says so, as when its
+    // script never came.
+    function cannotStart() {
+        if (over) return;
+        over = true;
+        lineInput.close();
+        page.cannotStart();
+    }
+
+    // What the game calls: its reads wait for handed-over lines, its screens go to the screen.
     window.Module = {
         rozundaPage: {
-            nextInput: (capacity) => lineInput.nextInput(capacity).then((bytes) => {
-                echoRead(bytes);
-                return bytes;
-            }),
+            nextInput,
             write(bytes) {
-                if (!over) showOutput(bytes);
+                if (over) return;
+                stream.add(bytes);
+                askForFrame();
             },
         },
         onRuntimeInitialized() {
+            page.started = true;
             window.Module.ccall("main", "number", [], [], {async: true}).then((status) => {
                 if (!over) finish(status);
-            });
+            }, cannotStart);
         },
+        onAbort: cannotStart,
     };
 })();

@@ -2,9 +2,10 @@
 // with the worker's scope and that build's version, taken whole when the worker installs, served
 // from there first, and the same scope's caches of earlier builds are dropped once this one is
 // active. Other copies of the site on the same origin, under other scopes, keep theirs. The build
-// fills in the version and each file's SHA-256 digest: a file is kept only as the build made it,
-// so an answer cut short (a host serving a file it is still uploading, a broken proxy, a truncated
-// cache) never replaces a release that plays.
+// fills in the version and each file's SHA-256 digest: a file is kept only as the build made it
+// and as a browser can use it, so an answer cut short (a host serving a file it is still
+// uploading, a broken proxy, a truncated cache) or served with the wrong type (a misconfigured
+// host) never replaces a release that plays.
 "use strict";
 
 const version = "@ROZUNDA_SITE_VERSION@";
@@ -15,10 +16,34 @@ const cacheName = cachePrefix + version;
 const hex = (buffer) => [...new Uint8Array(buffer)]
     .map((byte) => byte.toString(16).padStart(2, "0")).join("");
 
-// The host's answer for `file` if it is the build's file, else null.
+// The types a browser takes each kind of file as, by its name's ending: a script served as
+// anything but JavaScript is refused under the host's nosniff, and would be refused from the cache
+// too. The page is kept as "./".
+const javaScript = ["text/javascript", "application/javascript", "application/x-javascript",
+    "application/ecmascript", "application/x-ecmascript", "text/ecmascript", "text/x-javascript",
+    "text/x-ecmascript", "text/jscript", "text/livescript"];
+const typesByEnding = {
+    "/": ["text/html"],
+    ".html": ["text/html"],
+    ".js": javaScript,
+    ".png": ["image/png"],
+    ".webmanifest": ["application/manifest+json", "application/json"],
+};
+
+// Whether the answer for `file` is one a browser can use: a plain 200 from the site itself, not
+// redirected, with the type its kind needs.
+function usable(file, response) {
+    if (response.status !== 200 || response.type !== "basic" || response.redirected) return false;
+    const ending = Object.keys(typesByEnding).find((end) => file.endsWith(end));
+    const type = (response.headers.get("Content-Type") ?? "").split(";")[0].trim().toLowerCase();
+    return ending !== undefined && typesByEnding[ending].includes(type);
+}
+
+// The host's answer for `file` if it is the build's file, served as a browser can use it, else
+// null.
 async function buildsOwn(file, cacheMode) {
     const response = await fetch(new Request(file, {cache: cacheMode}));
-    if (!response.ok) return null;
+    if (!usable(file, response)) return null;
     const body = await response.clone().arrayBuffer();
     const digest = hex(await crypto.subtle.digest("SHA-256", body));
     return digest === digests[file] ? response : null;

@@ -2,7 +2,8 @@
 // files only from the site's own folders, with the types a static host gives them, compressed as
 // static hosts do: with Brotli for a browser that takes it (Chromium does), else with gzip. A
 // server may hold several copies of the site under their own paths, send max-age as a host can,
-// count the requests for each path, and be switched to a new release.
+// count the requests for each path, be switched to a new release, and fail as hosts and proxies
+// fail.
 import {readdirSync, readFileSync, statSync} from "node:fs";
 import {createServer} from "node:http";
 import {extname, join, resolve, sep} from "node:path";
@@ -27,16 +28,29 @@ function compressedOnce(file, body, encoding) {
     return compressed.get(key);
 }
 
+// Whether the fault counted in `faults` for `path` is due for this answer; counts it down.
+function faultNow(faults, path) {
+    const count = faults.get(path) ?? 0;
+    if (count > 0) faults.set(path, count - 1);
+    return count > 0;
+}
+
 // Starts serving; resolves to the server once it listens. `mounts` is a folder served at "/", or
 // an object from path prefixes ("/a/") to folders. With `maxAge`, every answer says
-// Cache-Control: max-age=maxAge. The server counts the requests for each path in
-// server.requestCounts, and server.mounts may be changed to serve a new release. Two faults can be
-// set for a path, as a host or a proxy makes them:
-// - server.cutShort.set(path, count): the next `count` answers (Infinity: all) hold only the
-//   file's first half, uncompressed, with a Content-Length that matches it, so they look whole;
-// - server.stalls.set(path, {at, resume}): the next answer sends the file's first `at` bytes,
-//   uncompressed, and the rest once the promise `resume` resolves, as a slow connection would.
-export function serve(mounts, {maxAge = null} = {}) {
+// Cache-Control: max-age=maxAge. With `lastModified` (a date), every answer says the file was last
+// modified then, and a request that asks whether it changed since is answered 304, not changed,
+// as a host does for a file it thinks unchanged. The server counts the requests for each path in
+// server.requestCounts, and server.mounts may be changed to serve a new release. Faults can be set
+// for a path, as a host or a proxy makes them; for each, the next `count` answers (Infinity: all)
+// have it:
+// - server.cutShort.set(path, count): the file's first half only, uncompressed, with a
+//   Content-Length that matches it, so it looks whole;
+// - server.wrongType.set(path, count): the whole file as text/plain, with nosniff, as a
+//   misconfigured host serves it: a browser refuses it as a script;
+// - server.missing.set(path, count): 404, as a deploy that has not uploaded the file yet;
+// and server.stalls.set(path, {at, resume}): the next answer sends the file's first `at` bytes,
+// uncompressed, and the rest once the promise `resume` resolves, as a slow connection would.
+export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
     let server = null;
     const handle = (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
@@ -58,15 +72,24 @@ export function serve(mounts, {maxAge = null} = {}) {
                 }
             }
         }
-        if (body === null) {
+        if (body === null || faultNow(server.missing, path)) {
             response.writeHead(404).end();
             return;
         }
         const headers = {"Content-Type": contentTypes[extname(file)] ?? "application/octet-stream"};
         if (maxAge !== null) headers["Cache-Control"] = `max-age=${maxAge}`;
-        const cuts = server.cutShort.get(path) ?? 0;
-        if (cuts > 0) {
-            server.cutShort.set(path, cuts - 1);
+        if (lastModified !== null) {
+            headers["Last-Modified"] = lastModified.toUTCString();
+            if (request.headers["if-modified-since"] !== undefined) {
+                response.writeHead(304, headers).end();
+                return;
+            }
+        }
+        if (faultNow(server.wrongType, path)) {
+            headers["Content-Type"] = "text/plain; charset=utf-8";
+            headers["X-Content-Type-Options"] = "nosniff";
+        }
+        if (faultNow(server.cutShort, path)) {
             const half = body.subarray(0, Math.floor(body.length / 2));
             response.writeHead(200, {...headers, "Content-Length": half.length});
             response.end(half);
@@ -93,6 +116,8 @@ export function serve(mounts, {maxAge = null} = {}) {
     server.mounts = typeof mounts === "string" ? {"/": mounts} : mounts;
     server.requestCounts = new Map();
     server.cutShort = new Map();
+    server.wrongType = new Map();
+    server.missing = new Map();
     server.stalls = new Map();
     return new Promise((started) => server.listen(0, "127.0.0.1", () => started(server)));
 }

@@ -85,15 +85,15 @@ test("a waiting read is answered by the next line, and the input says when all i
 
 const pastes = [
     {name: "one line: into the field at the caret", value: "ab", start: 1, end: 1, pasted: "x",
-        result: {lines: [], value: "axb", caret: 2}},
+        result: {text: "", value: "axb", caret: 2}},
     {name: "two lines, each ended: two lines handed over", value: "", start: 0, end: 0,
-        pasted: "x\ny\n", result: {lines: ["x", "y"], value: "", caret: 0}},
+        pasted: "x\ny\n", result: {text: "x\ny\n", value: "", caret: 0}},
     {name: "the last line unended stays in the field", value: "1", start: 1, end: 1,
-        pasted: "2\n3", result: {lines: ["12"], value: "3", caret: 1}},
+        pasted: "2\n3", result: {text: "12\n", value: "3", caret: 1}},
     {name: "CR LF and CR are line breaks too", value: "", start: 0, end: 0,
-        pasted: "a\r\nb\rc", result: {lines: ["a", "b"], value: "c", caret: 1}},
+        pasted: "a\r\nb\rc", result: {text: "a\r\nb\r", value: "c", caret: 1}},
     {name: "over a selection, with text after the caret kept", value: "start-end", start: 5,
-        end: 6, pasted: "\n", result: {lines: ["start"], value: "end", caret: 0}},
+        end: 6, pasted: "\n", result: {text: "start\n", value: "end", caret: 0}},
 ];
 
 for (const {name, value, start, end, pasted, result} of pastes) {
@@ -101,6 +101,40 @@ for (const {name, value, start, end, pasted, result} of pastes) {
         assert.deepEqual(pasteLines(value, start, end, pasted), result);
     });
 }
+
+// Reads `input` through reads of the given capacities in turn until it has given `length` bytes;
+// returns what they gave, decoded whole.
+async function readAll(input, length, capacities) {
+    const bytes = [];
+    for (let index = 0; bytes.length < length; ++index) {
+        let given = null;
+        input.nextInput(capacities[index % capacities.length]).then((read) => { given = read; });
+        await new Promise((resolve) => setImmediate(resolve));
+        assert.notEqual(given, null, `read ${index} waits with ${length - bytes.length} bytes left`);
+        assert.ok(given.length <= capacities[index % capacities.length]);
+        bytes.push(...given);
+    }
+    return decoder.decode(new Uint8Array(bytes));
+}
+
+test("pasted text is read with every line break an LF, whatever the reads cut", async () => {
+    // CR LF, CR, Japanese and a character beyond the BMP at every distance from the reads' and
+    // the windows' ends.
+    const line = (index) => ["ロ", "\u{1F4A3}", "a"][index % 3].repeat(index % 7);
+    const breaks = ["\n", "\r\n", "\r"];
+    let pasted = "";
+    for (let index = 0; index < 2000; ++index) pasted += line(index) + breaks[index % 3];
+    const expected = pasted.replace(/\r\n?/g, "\n");
+    for (const [windowLength, capacities] of [[65536, [4096]], [5, [4096]], [7, [1, 2, 3, 4, 5]],
+        [11, [3, 1, 4]]]) {
+        const input = createLineInput(windowLength);
+        input.enterText(pasted);
+        input.enter("end");
+        const length = new TextEncoder().encode(expected + "end\n").length;
+        assert.equal(await readAll(input, length, capacities), expected + "end\n");
+        assert.equal(await nextRead(input), null);
+    }
+});
 
 const enterSignals = [
     {name: "each key press counts once, however many signals it brings",

@@ -1,0 +1,58 @@
+// The page while the game loads, inline right after the screen: the first screen is already shown,
+// so the field takes the keys soon (unless the page is inside a game portal's frame), each Enter
+// pressed before the game has started is kept, with the line it ended, for page.js to hand over,
+// and a game that never starts (its script missing, cut short or refused) is said so under the
+// screen rather than left at a screen that will never move.
+"use strict";
+
+(() => {
+    const form = document.getElementById("game-form");
+    const field = document.getElementById("game-input");
+    const lines = [];
+    const keep = (event) => {
+        event.preventDefault();
+        lines.push(field.value);
+        field.value = "";
+    };
+    form.addEventListener("submit", keep);
+    const page = (globalThis.rozunda ??= {});
+    // page.js takes the lines kept so far, and from then on every Enter is its own.
+    page.takeEarlyLines = () => {
+        form.removeEventListener("submit", keep);
+        return lines;
+    };
+
+    // The game could not be loaded or started: the field takes no more input, the cursor and the
+    // keys go, and the line under the screen, a status that screen readers say once, tells the
+    // player what to do, with a button that loads the page again.
+    page.cannotStart = () => {
+        if (page.failed) return;
+        page.failed = true;
+        form.removeEventListener("submit", keep);
+        field.readOnly = true;
+        document.getElementById("screen").classList.add("over");
+        document.querySelector(".touch-keys").hidden = true;
+        const say = (lang, text) =>
+            Object.assign(document.createElement("span"), {lang, textContent: text});
+        const reload = document.querySelector(".play-again");
+        reload.replaceChildren(say("ja", "再読み込み"), " / ", say("en", "Reload"));
+        reload.onclick = () => location.reload();
+        reload.hidden = false;
+        document.querySelector(".game-over-text").replaceChildren(
+            say("ja", "ゲームを読み込めませんでした。再読み込みするか、後でもう一度お試しください。"),
+            " ", say("en", "The game could not be loaded. Reload the page, or try again later."));
+    };
+    // Every script has run by the page's load: the game has started unless something kept it from
+    // it.
+    addEventListener("load", () => {
+        if (!page.started) page.cannotStart();
+    });
+
+    // In a task after the first frame: focusing lays the page out at once, and in the first frame
+    // it would delay the first screen.
+    if (window.self === window.top) {
+        requestAnimationFrame(() => setTimeout(() => {
+            if (!page.failed) field.focus();
+        }));
+    }
+})();
