@@ -36,9 +36,10 @@ const sha256 = (bytes, encoding) => createHash("sha256").update(bytes).digest(en
 // The page's scripts, in the order they run.
 const pageScripts = ["screen_stream.js", "line_input.js", "page.js"].map(web);
 
-// The script that runs inside the page, and its digest as the policy names it.
+// The script that runs inside the page, without its comment lines, and its digest as the policy
+// names it.
 function inlineScript(file) {
-    const text = readFileSync(file, "utf8");
+    const text = readFileSync(file, "utf8").replace(/^[ \t]*\/\/.*\n/gm, "");
     if (/<\/script/i.test(text)) {
         throw new Error(`${file} holds a closing script tag: it cannot stand inside the page`);
     }

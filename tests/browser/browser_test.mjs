@@ -14,7 +14,9 @@
 // --test-name-pattern runs only the checks whose names match, as the runner reads it.)
 import {after, before, test} from "node:test";
 
+import {hostChecks} from "./host_checks.mjs";
 import {keyboardChecks} from "./keyboard_checks.mjs";
+import {pasteChecks} from "./paste_checks.mjs";
 import {
     expectClean, launchBrowser, loadTexts, newRecord, parseArguments, screensOf,
 } from "./page_driver.mjs";
@@ -55,8 +57,8 @@ test("the site is under 1 MiB", () => {
     if (size > siteLimit) throw new Error(`the site is ${size} bytes, over ${siteLimit}`);
 });
 
-for (const [name, check, onlyIn] of [...keyboardChecks, ...phoneChecks, ...siteChecks,
-    ...releaseChecks]) {
+for (const [name, check, onlyIn] of [...keyboardChecks, ...pasteChecks, ...phoneChecks,
+    ...siteChecks, ...releaseChecks, ...hostChecks]) {
     const skip = onlyIn && onlyIn.engine !== engine ? onlyIn.why : false;
     test(name, {skip, timeout: checkLimit}, () => check(run));
 }

@@ -7,8 +7,8 @@ import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
 import {
-    expectClean, expectStill, insertText, linesOf, newGamePage, newRecord, pressWithControl,
-    reduceMotion, waitForFirstRow, waitForScreen, waitUntil,
+    expectClean, expectStill, insertText, linesOf, newGamePage, newRecord, pasteText,
+    pressWithControl, reduceMotion, waitForFirstRow, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {
@@ -46,12 +46,7 @@ async function wholeGame(run) {
             await page.keyboard.press("Enter");
         }
     } else {
-        await page.evaluate(() => {
-            const data = new DataTransfer();
-            data.setData("text/plain", "x\ny\n");
-            document.activeElement.dispatchEvent(
-                new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
-        });
+        await pasteText(page, "x\ny\n");
     }
     await waitForScreen(page, screens.story(7), "two pasted lines");
     // The last story screen's Enter echoes a line break, then the opening lines come under it.

@@ -164,6 +164,17 @@ export async function insertText(page, text) {
     for (const character of text) await page.keyboard.sendCharacter(character);
 }
 
+// Pastes text into the focused element, as the browser's paste hands it to the page. Firefox
+// gives a page's own paste event no text, so there the page sees an empty paste.
+export function pasteText(page, text) {
+    return page.evaluate((pasted) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", pasted);
+        document.activeElement.dispatchEvent(
+            new ClipboardEvent("paste", {clipboardData: data, bubbles: true, cancelable: true}));
+    }, text);
+}
+
 // Presses a key with Control held, as Ctrl+C or Ctrl+D.
 export async function pressWithControl(page, key) {
     await page.keyboard.down("Control");

@@ -16,12 +16,14 @@ const hostMaxAge = 3600;
 
 // Waits until the page's service worker is active, has no newer one still installing, and its
 // files are kept. With `lookForNewer`, it first asks the host for a newer worker, as a load does,
-// and waits for that answer.
-async function workerSettled(page, lookForNewer = true) {
-    await page.evaluate(async (look) => {
-        const registration = await navigator.serviceWorker.ready;
-        if (look) await registration.update();
-    }, lookForNewer);
+// if the page has one, and waits for that answer.
+export async function workerSettled(page, lookForNewer = true) {
+    const active = () => page.evaluate(async () =>
+        ((await navigator.serviceWorker.getRegistration())?.active ?? null) !== null);
+    if (lookForNewer) {
+        await waitUntil(page, active, "the service worker active");
+        await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    }
     await waitUntil(page, () => page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         const scope = registration?.scope ?? "";
@@ -61,7 +63,7 @@ async function reachRelease(page, run, name) {
 }
 
 // Offline, the page still shows the release named `name`, and plays.
-async function playsOffline(page, run, name) {
+export async function playsOffline(page, run, name) {
     await page.setOfflineMode(true);
     await page.reload();
     await waitForScreen(page, run.screens.story(0), `${name}, offline`);
