@@ -32,7 +32,7 @@ const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
 const record = newRecord();
 // How many times the site and the floor page are each loaded, in turn, on each profile.
-const pairs = 15;
+const pairs = 40;
 
 const profiles = {
     desktop: {name: "a desktop, local server", context: {viewport: {width: 1280, height: 720}},
@@ -59,7 +59,8 @@ async function profilePage(browser, profile) {
 }
 
 // Watches, from the start of every document, for the first animation frame whose page shows
-// `text`, and records its time from the navigation's start.
+// `text`, and records its time from the navigation's start; and records the time the browser
+// first painted any text, its first contentful paint.
 function watchForText(page, text) {
     return page.evaluateOnNewDocument((wanted) => {
         const look = () => {
@@ -70,6 +71,10 @@ function watchForText(page, text) {
             requestAnimationFrame(look);
         };
         requestAnimationFrame(look);
+        new PerformanceObserver((list) => {
+            const paint = list.getEntriesByName("first-contentful-paint")[0];
+            if (paint) window.rozundaPainted = paint.startTime;
+        }).observe({type: "paint", buffered: true});
     }, text);
 }
 
@@ -82,36 +87,46 @@ function bytesLoadedBefore(page, shown) {
         .reduce((sum, entry) => sum + entry.encodedBodySize, 0), shown);
 }
 
-// Loads the page at `url` once; the time to the first frame that shows the game's first line, in
-// milliseconds, and the bytes loaded by then.
+// Loads the page at `url` once; in milliseconds, the time to the first frame that shows the
+// game's first line (`frame`) and to the first contentful paint (`paint`); and the bytes loaded
+// by the frame.
 async function firstScreenTime(browser, url, profile) {
     const page = await profilePage(browser, profile);
     await watchForText(page, linesOf(texts.storyText0)[0]);
     await page.goto(url);
-    await page.waitForFunction(() => window.rozundaShown !== undefined, {timeout: 30000});
-    const shown = await page.evaluate(() => window.rozundaShown);
-    const bytes = await bytesLoadedBefore(page, shown);
+    await page.waitForFunction(() => window.rozundaShown !== undefined &&
+        window.rozundaPainted !== undefined, {timeout: 30000});
+    const {frame, paint} = await page.evaluate(() =>
+        ({frame: window.rozundaShown, paint: window.rozundaPainted}));
+    const bytes = await bytesLoadedBefore(page, frame);
     await page.close();
-    return {milliseconds: shown, bytes};
+    return {frame, paint, bytes};
+}
+
+// The median of the values and their interquartile range, the middle half's spread.
+function spread(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    const at = (fraction) => sorted[Math.round(fraction * (sorted.length - 1))];
+    return {median: median(values), range: at(0.75) - at(0.25)};
 }
 
 // The site's first screen against the floor page's, loaded in turn `pairs` times, so whatever
-// the machine does meanwhile weighs on both alike: the medians of each, of the bytes loaded, and
-// of the pairs' ratios.
+// the machine does meanwhile weighs on both alike: for the frame that shows it and for the first
+// contentful paint, the medians of each and of the pairs' ratios, with their spread; and the
+// bytes loaded.
 async function firstScreenAgainstFloor(browser, siteUrl, floorUrl, profile, pairs) {
-    const site = [];
-    const floor = [];
-    const ratios = [];
-    const bytes = [];
+    const loads = [];
     for (let pair = 0; pair < pairs; ++pair) {
-        const siteLoad = await firstScreenTime(browser, siteUrl, profile);
-        const floorLoad = await firstScreenTime(browser, floorUrl, profile);
-        site.push(siteLoad.milliseconds);
-        floor.push(floorLoad.milliseconds);
-        ratios.push(siteLoad.milliseconds / floorLoad.milliseconds);
-        bytes.push(siteLoad.bytes);
+        loads.push({site: await firstScreenTime(browser, siteUrl, profile),
+            floor: await firstScreenTime(browser, floorUrl, profile)});
     }
-    return {site: median(site), floor: median(floor), ratio: median(ratios), bytes: median(bytes)};
+    const figures = (time) => ({
+        site: spread(loads.map((load) => load.site[time])).median,
+        floor: spread(loads.map((load) => load.floor[time])).median,
+        ratio: spread(loads.map((load) => load.site[time] / load.floor[time])),
+    });
+    return {frame: figures("frame"), paint: figures("paint"),
+        bytes: median(loads.map((load) => load.site.bytes))};
 }
 
 // The lines a paste is made of, each with what it does: attacks end the game; a flight refused,
@@ -238,10 +253,12 @@ async function timings(browser, origin, floorOrigin) {
         const first = await firstScreenAgainstFloor(browser, origin + "/", floorOrigin + "/",
             profile, pairs);
         const change = await screenChangeTime(browser, origin, profile);
-        console.log(`${profile.name}: first screen ${first.site.toFixed(0)} ms after ` +
-            `loading, the floor page's ${first.floor.toFixed(0)} ms (medians of ${pairs} ` +
-            `pairs; ${first.ratio.toFixed(2)} times, the median of their ratios); ` +
-            `${kilobytes(first.bytes)} loaded before it, as served; ` +
+        const against = (figures) => `${figures.site.toFixed(0)} ms, the floor page's ` +
+            `${figures.floor.toFixed(0)} ms: ${figures.ratio.median.toFixed(3)} times (IQR ` +
+            `${figures.ratio.range.toFixed(3)})`;
+        console.log(`${profile.name}, medians of ${pairs} pairs: the frame that shows the first ` +
+            `screen ${against(first.frame)}; its first contentful paint ${against(first.paint)}; ` +
+            `${kilobytes(first.bytes)} loaded before the frame, as served; ` +
             `a screen change ${change.toFixed(1)} ms (median of 8)`);
     }
     for (const {line, what} of measured("pastes") ? pastedLines : []) {

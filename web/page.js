@@ -310,10 +310,14 @@
 
     async function nextInput(capacity) {
         const read = lineInput.nextInput(capacity);
-        // The game waits for the player: the screen it waits on is drawn.
-        if (lineInput.waiting()) askForFrame();
+        // The game waits for the player: the screen it waits on is drawn now, as it would be
+        // after one screen, and the game's next slice starts when the player hands it a line.
+        const waited = lineInput.waiting();
+        if (waited) drawFrame();
         const bytes = await read;
-        if (performance.now() - sliceStart > sliceMilliseconds) {
+        if (waited) {
+            sliceStart = performance.now();
+        } else if (performance.now() - sliceStart > sliceMilliseconds) {
             await nextTask();
             sliceStart = performance.now();
             // Ended meanwhile (Ctrl+C): the game reads nothing more.

@@ -15,10 +15,20 @@
         field.value = "";
     };
     form.addEventListener("submit", keep);
+    // An Enter pressed before the field has the focus counts too, as page.js counts it, but
+    // inside a game portal's frame, which takes no key before the player's first click.
+    const keepEnter = (event) => {
+        if (event.key === "Enter" && document.activeElement === document.body &&
+            window.self === window.top) {
+            keep(event);
+        }
+    };
+    document.addEventListener("keydown", keepEnter);
     const page = (globalThis.rozunda ??= {});
     // page.js takes the lines kept so far, and from then on every Enter is its own.
     page.takeEarlyLines = () => {
         form.removeEventListener("submit", keep);
+        document.removeEventListener("keydown", keepEnter);
         return lines;
     };
 
@@ -29,6 +39,7 @@
         if (page.failed) return;
         page.failed = true;
         form.removeEventListener("submit", keep);
+        document.removeEventListener("keydown", keepEnter);
         field.readOnly = true;
         document.getElementById("screen").classList.add("over");
         document.querySelector(".touch-keys").hidden = true;
@@ -48,11 +59,11 @@
         if (!page.started) page.cannotStart();
     });
 
-    // In a task after the first frame: focusing lays the page out at once, and in the first frame
-    // it would delay the first screen.
-    if (window.self === window.top) {
-        requestAnimationFrame(() => setTimeout(() => {
-            if (!page.failed) field.focus();
-        }));
-    }
+    // In a task after the first frame, what is under the screen comes, and the field takes the
+    // keys: focusing lays the page out at once, and in the first frame it would delay the first
+    // screen.
+    requestAnimationFrame(() => setTimeout(() => {
+        document.documentElement.classList.add("after-first-frame");
+        if (window.self === window.top && !page.failed) field.focus();
+    }));
 })();

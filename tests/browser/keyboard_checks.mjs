@@ -256,6 +256,9 @@ async function screenText(run) {
 
 async function focusAndTab(run) {
     const page = await openGame(run);
+    // The field takes the focus once the first screen is drawn.
+    await waitUntil(page, () => page.evaluate(() =>
+        document.activeElement === document.getElementById("game-input")), "the focus at load");
     const focused = await page.evaluate(() => ({
         inInput: document.activeElement === document.getElementById("game-input"),
         label: document.activeElement.getAttribute("aria-label"),
