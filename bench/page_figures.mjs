@@ -10,7 +10,7 @@
 // README's pictures of the page in the middle of the battle.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
-//            --chromium PATH [--only loading|pastes] [--screenshot FILE]
+//            --chromium PATH [--only loading|pastes] [--pairs N] [--screenshot FILE]
 //            [--phone-screenshot FILE]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
 import {writeFileSync} from "node:fs";
@@ -26,13 +26,15 @@ import {compressedSiteSizes, originOf, serve, siteSize} from "../tests/browser/s
 
 const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium"]);
-// --only loading or --only pastes measures those figures alone (the sizes always).
+// --only loading (the first screen against the floor page) or --only pastes measures those
+// figures alone, with the sizes.
 const measured = (figures) => options.only === undefined || options.only === figures;
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
 const record = newRecord();
-// How many times the site and the floor page are each loaded, in turn, on each profile.
-const pairs = 40;
+// How many times the site and the floor page are each loaded, in turn, on each profile
+// (--pairs N for another number).
+const pairs = Number(options.pairs ?? 40);
 
 const profiles = {
     desktop: {name: "a desktop, local server", context: {viewport: {width: 1280, height: 720}},
@@ -252,14 +254,16 @@ async function timings(browser, origin, floorOrigin) {
     for (const profile of measured("loading") ? Object.values(profiles) : []) {
         const first = await firstScreenAgainstFloor(browser, origin + "/", floorOrigin + "/",
             profile, pairs);
-        const change = await screenChangeTime(browser, origin, profile);
+        const change = options.only === undefined
+            ? `; a screen change ${(await screenChangeTime(browser, origin, profile)).toFixed(1)} ` +
+                "ms (median of 8)"
+            : "";
         const against = (figures) => `${figures.site.toFixed(0)} ms, the floor page's ` +
             `${figures.floor.toFixed(0)} ms: ${figures.ratio.median.toFixed(3)} times (IQR ` +
             `${figures.ratio.range.toFixed(3)})`;
         console.log(`${profile.name}, medians of ${pairs} pairs: the frame that shows the first ` +
             `screen ${against(first.frame)}; its first contentful paint ${against(first.paint)}; ` +
-            `${kilobytes(first.bytes)} loaded before the frame, as served; ` +
-            `a screen change ${change.toFixed(1)} ms (median of 8)`);
+            `${kilobytes(first.bytes)} loaded before the frame, as served${change}`);
     }
     for (const {line, what} of measured("pastes") ? pastedLines : []) {
         for (const size of [20, 100, 1000]) {

@@ -15,6 +15,12 @@ target_link_options(rozunda PRIVATE --js-library=${console_library} -sASYNCIFY
     -sEXPORTED_RUNTIME_METHODS=ccall -sFILESYSTEM=0 -sSINGLE_FILE=1 -sWASM_ASYNC_COMPILATION=0
     -sDYNAMIC_EXECUTION=0 -sMALLOC=emmalloc -sTEXTDECODER=2 -sSUPPORT_LONGJMP=0)
 set_property(TARGET rozunda APPEND PROPERTY LINK_DEPENDS ${console_library})
+# The game's code for the page optimized for size above all, across its files as one: the page's
+# first visit fetches it.
+foreach(target rozunda_game rozunda_system_console rozunda)
+    target_compile_options(${target} PRIVATE -Oz -flto)
+endforeach()
+target_link_options(rozunda PRIVATE -Oz -flto)
 
 # The game's first screen, as it writes it up to its first wait, for the site's index.html: the
 # game played with no input in Node.js.

@@ -6,8 +6,9 @@
 //   the first screen, and it is small, so it comes soon: the scripts that play come beside it.
 //   The page's policy allows the inline script by its SHA-256 digest, and refuses any other.
 // - page.js, the page's scripts in the order they run (each uses what the ones before it define,
-//   and web/page.js starts the page), and the game's rozunda.js; index.html loads both, deferred,
-//   so they are fetched while it is read and run, page.js first, once it is.
+//   and web/page.js starts the page), with the style of what they bring (web/page_late.css), which
+//   the first frame does not need; and the game's rozunda.js. index.html loads both, deferred, so
+//   they are fetched while it is read and run, page.js first, once it is.
 // - the web app manifest and the icons it names, and the favicon;
 // - service-worker.js, with every file's SHA-256 digest, which it checks before keeping a file
 //   for offline play, and a version made of them all.
@@ -77,7 +78,10 @@ function writePage() {
         page = page.replace(placeholder, () => text);
     }
     writeFileSync(site("index.html"), page);
-    writeFileSync(site("page.js"), pageScripts.map((file) => readFileSync(file, "utf8")).join("\n"));
+    const lateStyle = JSON.stringify(withoutCssComments(readFileSync(web("page_late.css"), "utf8")));
+    const scripts = pageScripts.map((file) => readFileSync(file, "utf8")).join("\n");
+    if (!scripts.includes('"@ROZUNDA_LATE_STYLE@"')) throw new Error("page.js lacks its late style");
+    writeFileSync(site("page.js"), scripts.replace('"@ROZUNDA_LATE_STYLE@"', () => lateStyle));
     copyFileSync(options.game, site("rozunda.js"));
     return ["page.js", "rozunda.js"];
 }

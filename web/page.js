@@ -40,6 +40,12 @@
     // A page cut short, with no room to play in: the next load, from the worker, is whole.
     if (!screenText || !field || !touchKeys || typeof page.takeEarlyLines !== "function") return;
 
+    // The style of what this brings, which the first frame did not need (web/page_late.css, put
+    // here by the build).
+    const lateStyle = document.createElement("style");
+    lateStyle.textContent = "@ROZUNDA_LATE_STYLE@";
+    document.head.append(lateStyle);
+
     // The game's first screen, on the screen since the page's first bytes: the game's own output
     // takes it over, so it is shown, and said by a screen reader, once.
     const stream = page.createScreenStream(screenText.textContent);
