@@ -37,10 +37,9 @@ const sha256 = (bytes, encoding) => createHash("sha256").update(bytes).digest(en
 // The page's scripts, in the order they run.
 const pageScripts = ["screen_stream.js", "line_input.js", "page.js"].map(web);
 
-// The script that runs inside the page, without its comment lines, and its digest as the policy
-// names it.
+// The script that runs inside the page, and its digest as the policy names it.
 function inlineScript(file) {
-    const text = readFileSync(file, "utf8").replace(/^[ \t]*\/\/.*\n/gm, "");
+    const text = withoutLineComments(readFileSync(file, "utf8"));
     if (/<\/script/i.test(text)) {
         throw new Error(`${file} holds a closing script tag: it cannot stand inside the page`);
     }
@@ -58,10 +57,12 @@ function firstScreen() {
 const escapeHtml = (text) =>
     text.replaceAll("&", "&amp;").replaceAll("<", "&lt;").replaceAll(">", "&gt;");
 
-// The page's and the style's comments are the maintainers': the page is sent without them, so the
-// first screen waits for fewer bytes.
+// The page's and the style's comments are the maintainers': the site is sent without them, so the
+// first screen and the game wait for fewer bytes.
 const withoutHtmlComments = (text) => text.replace(/[ \t]*<!--[\s\S]*?-->\n?/g, "");
 const withoutCssComments = (text) => text.replace(/[ \t]*\/\*[\s\S]*?\*\/\n?/g, "");
+// The scripts' comments are the maintainers' too: a line that holds only a comment is left out.
+const withoutLineComments = (text) => text.replace(/^[ \t]*\/\/.*\n/gm, "");
 
 function writePage() {
     const early = inlineScript(web("while_loading.js"));
@@ -79,7 +80,8 @@ function writePage() {
     }
     writeFileSync(site("index.html"), page);
     const lateStyle = JSON.stringify(withoutCssComments(readFileSync(web("page_late.css"), "utf8")));
-    const scripts = pageScripts.map((file) => readFileSync(file, "utf8")).join("\n");
+    const scripts = pageScripts.map((file) => withoutLineComments(readFileSync(file, "utf8")))
+        .join("\n");
     if (!scripts.includes('"@ROZUNDA_LATE_STYLE@"')) throw new Error("page.js lacks its late style");
     writeFileSync(site("page.js"), scripts.replace('"@ROZUNDA_LATE_STYLE@"', () => lateStyle));
     copyFileSync(options.game, site("rozunda.js"));
@@ -105,7 +107,7 @@ function writeWorker(files) {
     for (const name of [...files].sort()) digests[name] = sha256(readFileSync(site(name)), "hex");
     const version = sha256(Object.entries(digests).map(([name, digest]) => `${name} ${digest}\n`)
         .join(""), "hex").slice(0, 16);
-    const worker = readFileSync(web("service_worker.js"), "utf8")
+    const worker = withoutLineComments(readFileSync(web("service_worker.js"), "utf8"))
         .replace("@ROZUNDA_SITE_VERSION@", () => version)
         .replace("@ROZUNDA_SITE_DIGESTS@", () => JSON.stringify(digests, null, 4));
     writeFileSync(site("service-worker.js"), worker);
