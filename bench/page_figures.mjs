@@ -5,22 +5,20 @@
 // shows the game's first line in the same fonts, with no script), and the bytes loaded before
 // that frame, as served; and the time from a key press (or a tap) to the frame that shows the
 // next screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
-// 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, the time a paste of 20 KB,
-// 100 KB and 1 MB of short lines takes. With --screenshot and --phone-screenshot, also the
-// README's pictures of the page in the middle of the battle.
+// 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, pastes of 20 KB, 100 KB and
+// 1 MB of each kind of line. It only measures: the README's pictures are bench/page_pictures.mjs's.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
-//            --chromium PATH [--only loading|pastes] [--pairs N] [--screenshot FILE]
-//            [--phone-screenshot FILE]
+//            --chromium PATH [--only loading|pastes] [--pairs N]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
 import {writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
 
 import {
     linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowsers, screensOf,
-    sleep, waitForFirstRow, waitForScreen, withFolder,
+    sleep, waitForScreen, withFolder,
 } from "../tests/browser/page_driver.mjs";
-import {goToMenu, keyboard, openGame, touchKeys} from "../tests/browser/game_steps.mjs";
+import {keyboard, touchKeys} from "../tests/browser/game_steps.mjs";
 import {phone} from "../tests/browser/phone_checks.mjs";
 import {compressedSiteSizes, originOf, serve, siteSize} from "../tests/browser/site_server.mjs";
 
@@ -227,25 +225,6 @@ async function screenChangeTime(browser, origin, profile) {
     return median(changes);
 }
 
-// The page at the attack's second screen, as the README shows it, with the cursor kept still so
-// the picture shows it.
-async function screenshot(browser, origin, profile, file) {
-    const run = {browser, origin, record, texts, screens};
-    const page = await openGame(run, {...profile.context, deviceScaleFactor: 1,
-        reducedMotion: "reduce"});
-    const keys = profile.slow ? touchKeys(page) : keyboard(page);
-    await goToMenu(page, run, keys);
-    await keys.digit("1");
-    await keys.enter();
-    await waitForFirstRow(page, linesOf(texts.attackTrace)[0]);
-    await keys.enter();
-    await waitForFirstRow(page, texts.attackAction);
-    // Whatever the fonts still had to draw, drawn.
-    await page.evaluate(() => document.fonts.ready);
-    await page.screenshot({path: file, fullPage: !profile.slow});
-    await page.close();
-}
-
 const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 
 // The first screen against the floor page, served from `floorOrigin`, and a screen change, on
@@ -291,9 +270,5 @@ await runInBrowsers({...options, firefox: undefined}, async (browser, origin) =>
             floorServer.close();
         }
     }, dirname(resolve(options.site)));
-    if (options.screenshot) await screenshot(browser, origin, profiles.desktop, options.screenshot);
-    if (options["phone-screenshot"]) {
-        await screenshot(browser, origin, profiles.phone, options["phone-screenshot"]);
-    }
     if (record.errors.length > 0) throw new Error(`script errors: ${record.errors.join("; ")}`);
 });

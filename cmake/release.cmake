@@ -4,8 +4,22 @@
 # - the Windows .zip and .msi, from a Windows cross-build beside it (the windows preset);
 # - the portals' zip, from the page's build beside it (the web preset);
 # - the source tarball rozunda-VERSION.tar.gz (cmake/scripts/source_tarball.sh).
-# Every entry of every archive carries the one date of reproducible.cmake.
+# Every entry of every archive carries the one date of reproducible.cmake. Every artifact comes
+# from the sources as committed: in a git checkout whose files differ from the commit, or that holds
+# files git neither tracks nor ignores, the release stops before it builds anything, and again
+# before it packs anything, naming the files (cmake/scripts/committed_sources.cmake). The artifacts
+# are gathered in a folder beside artifacts/ and take its place only once all are there.
 include(ExternalProject)
+find_program(ROZUNDA_GIT git)
+set(committed_sources_check ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DGIT=${ROZUNDA_GIT} -P ${PROJECT_SOURCE_DIR}/cmake/scripts/committed_sources.cmake)
+execute_process(COMMAND ${committed_sources_check} RESULT_VARIABLE uncommitted)
+if(uncommitted)
+    message(FATAL_ERROR "The release's sources are not what was committed (see above)")
+endif()
+add_custom_target(rozunda_committed_sources COMMAND ${committed_sources_check}
+    COMMENT "Checking that the release's sources are what was committed" VERBATIM)
+add_dependencies(rozunda_game rozunda_committed_sources)
 set(release_artifacts ${PROJECT_BINARY_DIR}/artifacts)
 set(release_windows ${PROJECT_BINARY_DIR}/windows)
 set(release_web ${PROJECT_BINARY_DIR}/web)
@@ -18,7 +32,8 @@ ExternalProject_Add(release_windows_build
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${release_windows} --target rozunda rozunda_msi
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${release_windows}/CPackConfig.cmake -G ZIP
     INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
+    BUILD_ALWAYS ON
+    DEPENDS rozunda_committed_sources)
 ExternalProject_Add(release_web_build
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${release_web}
@@ -26,7 +41,8 @@ ExternalProject_Add(release_web_build
         -G ${CMAKE_GENERATOR}
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${release_web} --target rozunda_site rozunda_web_zip
     INSTALL_COMMAND ""
-    BUILD_ALWAYS ON)
+    BUILD_ALWAYS ON
+    DEPENDS rozunda_committed_sources)
 
 set(source_tarball ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}.tar.gz)
 set(release_files
@@ -38,6 +54,7 @@ set(release_files
     ${release_web}/packages/rozunda-${PROJECT_VERSION}-web.zip
     ${source_tarball})
 add_custom_target(rozunda_release
+    COMMAND ${committed_sources_check}
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G DEB
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G RPM
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G TGZ

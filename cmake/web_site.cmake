@@ -60,14 +60,14 @@ add_dependencies(rozunda_site rozunda rozunda_first_screen)
 
 # The upload for HTML5 game portals: the site's files in one zip with index.html at its root, and
 # nothing else, as packages/rozunda-VERSION-web.zip. Every file in it carries the release's one
-# date (see reproducible.cmake).
+# date (see reproducible.cmake) and nothing of this build (cmake/scripts/site_zip.cmake), so it is
+# the same to the byte whoever builds it; packing it needs bsdtar (Debian libarchive-tools).
+find_program(ROZUNDA_BSDTAR bsdtar)
 set(web_zip ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}-web.zip)
 add_custom_target(rozunda_web_zip
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packages
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${web_zip}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${web_zip} --format=zip
-        "--mtime=${ROZUNDA_SOURCE_DATE}" --files-from=${site_file_list}
-    WORKING_DIRECTORY ${site}
+    COMMAND ${CMAKE_COMMAND} -DBSDTAR=${ROZUNDA_BSDTAR} -DSITE=${site}
+        -DFILE_LIST=${site_file_list} -DEPOCH=${ROZUNDA_SOURCE_DATE_EPOCH} -DZIP=${web_zip}
+        -P ${PROJECT_SOURCE_DIR}/cmake/scripts/site_zip.cmake
     COMMENT "Packing the site for game portals into ${web_zip}"
     VERBATIM)
 add_dependencies(rozunda_web_zip rozunda_site)

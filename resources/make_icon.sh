@@ -6,8 +6,22 @@
 # Run it after changing the drawing or the sizes and commit what it writes; the build itself needs
 # neither tool.
 # Needs rsvg-convert (Debian librsvg2-bin), icotool (Debian icoutils) and zopflipng (Debian zopfli).
+# Everything is made in a folder of its own first, and the committed files are replaced only once
+# all of it has been made: a missing tool or a failure leaves them as they were.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+missing=()
+for tool in rsvg-convert:librsvg2-bin icotool:icoutils zopflipng:zopfli; do
+    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+done
+if ((${#missing[@]} > 0)); then
+    echo "make_icon.sh needs the Debian packages: ${missing[*]}" >&2
+    exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-icons-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 mapfile -t sizes < <(grep -E '^[0-9]+$' icons/sizes.txt)
 smallest=${sizes[0]}
@@ -16,20 +30,27 @@ largest=${sizes[-1]}
 for size in "${sizes[@]}"; do
     drawing=rozunda.svg
     [[ $size == "$smallest" ]] && drawing=rozunda-16.svg
-    rsvg-convert --width "$size" --height "$size" --format png "$drawing" > "icons/rozunda-$size.png"
+    rsvg-convert --width "$size" --height "$size" --format png "$drawing" > "$work/rozunda-$size.png"
 done
 
 # --bit-depth=32 keeps every image 32-bit; icotool would make the few-coloured small one 4-bit.
 images=()
 for size in "${sizes[@]}"; do
-    [[ $size == "$largest" ]] || images+=("icons/rozunda-$size.png")
+    [[ $size == "$largest" ]] || images+=("$work/rozunda-$size.png")
 done
-icotool --create --bit-depth=32 --output rozunda.ico "${images[@]}" --raw="icons/rozunda-$largest.png"
-icotool --list rozunda.ico
+icotool --create --bit-depth=32 --output "$work/rozunda.ico" "${images[@]}" \
+    --raw="$work/rozunda-$largest.png"
+icotool --list "$work/rozunda.ico"
 
 # The page's icons, at the sizes its web app manifest names (web/manifest.webmanifest), squeezed
 # losslessly: a first visit downloads them.
 for size in $(grep -o '"sizes": "[0-9]*x' ../web/manifest.webmanifest | grep -o '[0-9]*'); do
-    rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "icons/rozunda-$size.png"
-    zopflipng -y -m "icons/rozunda-$size.png" "icons/rozunda-$size.png" >/dev/null
+    rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "$work/rozunda-$size.png"
+    zopflipng -y -m "$work/rozunda-$size.png" "$work/rozunda-$size.png" >/dev/null
+done
+
+# All made: into place.
+mv "$work/rozunda.ico" rozunda.ico
+for image in "$work"/rozunda-*.png; do
+    mv "$image" "icons/$(basename "$image")"
 done

@@ -1,11 +1,16 @@
-# Gathers a release's FILES into the folder ARTIFACTS, emptied first, and writes there SHA256SUMS:
-# each file's SHA-256 and name, in name order, as `sha256sum -c SHA256SUMS` reads them.
+# Gathers a release's FILES into the folder ARTIFACTS, and writes there SHA256SUMS: each file's
+# SHA-256 and name, in name order, as `sha256sum -c SHA256SUMS` reads them. They are gathered in a
+# folder beside it that takes its place once all are there: a release that fails leaves no folder
+# half-filled.
 # Run as cmake "-DFILES=a;b;..." -DARTIFACTS=... -P release_artifacts.cmake.
+set(final ${ARTIFACTS})
+set(ARTIFACTS ${final}.new)
 file(REMOVE_RECURSE ${ARTIFACTS})
 file(MAKE_DIRECTORY ${ARTIFACTS})
 set(names "")
 foreach(file ${FILES})
     if(NOT EXISTS ${file})
+        file(REMOVE_RECURSE ${ARTIFACTS})
         message(FATAL_ERROR "the release lacks ${file}")
     endif()
     file(COPY ${file} DESTINATION ${ARTIFACTS})
@@ -19,4 +24,6 @@ foreach(name ${names})
     string(APPEND sums "${digest}  ${name}\n")
 endforeach()
 file(WRITE ${ARTIFACTS}/SHA256SUMS "${sums}")
-message(STATUS "The release, in ${ARTIFACTS}:\n${sums}")
+file(REMOVE_RECURSE ${final})
+file(RENAME ${ARTIFACTS} ${final})
+message(STATUS "The release, in ${final}:\n${sums}")
