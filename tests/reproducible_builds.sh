@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Builds the game, the .exe, every package and the Windows installer more than once, from copies
-# of the sources in folders of different names and from the source tarball, and checks that each
-# artifact is the same to the byte in every build and names none of the folders. No SOURCE_DATE_EPOCH is given
-# unless the caller gives one: every build takes the release's date from the sources. The second
-# build runs with umask 077; the third is unpacked from the source tarball the release makes; run
-# as root, a fourth runs as an unprivileged user (nobody) in a folder of its own that it can reach
-# wherever the checkout lies (under /tmp, removed however the test ends). What differs is printed
-# by name. Run as the test reproducible_builds; needs what the default and windows presets need,
-# dpkg-dev for the .deb, rpm for the .rpm, wixl and libmsi's bindings for the .msi, and a git
-# checkout, whose files it copies: in sources unpacked from the tarball, which has no .git, it
-# skips.
-# Usage: tests/reproducible_builds.sh   (from anywhere in the sources)
+# Makes the release twice and checks that every artifact of it (the .deb, the .rpm, the Linux
+# .tar.gz, the Windows .zip and .msi, the portals' zip, the source tarball and SHA256SUMS) is the
+# same to the byte both times and names none of the builds' folders. The first release is made
+# from a copy of the sources as they stand; the second varies at once all that differs between
+# builders, as reprotest does:
+#   folder    another folder, of another name and depth
+#   tarball   the sources unpacked from the first release's source tarball, not copied
+#   umask     umask 077
+#   user      another user (nobody), when run as root, in a folder of its own under /tmp
+#   timezone  another time zone (14 hours ahead of UTC)
+#   locale    another locale (C.UTF-8, against C)
+# Name some of them to vary those alone, to find which one makes a difference. No
+# SOURCE_DATE_EPOCH is given unless the caller gives one: every release takes its date from the
+# sources. On a difference it says which artifact differs, and which of the files inside it. Run
+# as the test reproducible_builds; needs what the release needs (the default, windows and web
+# presets, dpkg-dev, rpm, wixl and libmsi's bindings, bsdtar) and a git checkout, whose files it
+# copies: in sources unpacked from the tarball, which has no .git, it skips, saying why.
+# Usage: tests/reproducible_builds.sh VERSION [VARIATION...]   (from anywhere in the sources)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 skipped=77
+version=${1:?usage: reproducible_builds.sh VERSION [VARIATION...]}
+shift
+all_variations=(folder tarball umask user timezone locale)
+variations=("$@")
+((${#variations[@]} > 0)) || variations=("${all_variations[@]}")
+for variation in "${variations[@]}"; do
+    [[ " ${all_variations[*]} " == *" $variation "* ]] ||
+        { echo "no such variation: $variation (${all_variations[*]})"; exit 2; }
+done
+varies() { [[ " ${variations[*]} " == *" $1 "* ]]; }
+
 if [[ ! -e $root/.git ]]; then
     echo "skipped: the sources are not a git checkout (a source tarball), so which files are the" \
         "sources is not known"
@@ -22,14 +39,6 @@ fi
 source "$root/tests/guard.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-reproducible-XXXXXX")
 guard_on_exit rm -rf "$work"
-version=$(sed -n 's/^project(rozunda VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
-release_date=$(sed -n 's/^set(ROZUNDA_RELEASE_DATE \(.*\))$/\1/p' "$root/CMakeLists.txt")
-
-artifacts=(build/default/rozunda build/windows/rozunda.exe
-    build/default/packages/rozunda_*_amd64.deb build/default/packages/rozunda-*-linux-x86_64.tar.gz
-    build/default/packages/rozunda-*-1.x86_64.rpm
-    build/windows/packages/rozunda-*-windows-x86_64.zip
-    build/windows/packages/rozunda-*-windows-x86_64.msi)
 
 # The sources as they stand (what git tracks or would) copied into FOLDER.
 copy_sources() {
@@ -38,88 +47,117 @@ copy_sources() {
         tar -C "$1" -xf -
 }
 
-# The sources unpacked into FOLDER from the source tarball the release makes of them.
-unpack_tarball() {
-    local tarball=$work/rozunda-$version.tar.gz
-    bash "$root/cmake/scripts/source_tarball.sh" "$root" "$version" "$release_date 00:00:00 UTC" \
-        "$tarball"
-    mkdir -p "$1"
-    tar -C "$1" --strip-components=1 -xzf "$tarball"
-    [[ ! -e $1/.git ]] || { echo "the source tarball holds .git"; exit 1; }
-}
-
-# Builds the sources in FOLDER with the presets a player uses: as this script's own user, or as
-# the user USER:GROUP, who is given the folder, run through the command after it.
-# Usage: build_in FOLDER [USER:GROUP COMMAND...]
-build_in() {
+# Makes the release in FOLDER: as this script's own user, or as the user USER:GROUP, who is given
+# the folder, run through the command after it; with the environment's settings after `env`.
+# Usage: release_in FOLDER [USER:GROUP COMMAND...]
+release_in() {
     local folder=$1 owner=${2:-}
     shift $(($# > 1 ? 2 : 1))
-    local steps="cmake --preset default && cmake --build --preset default &&
-        cpack --preset deb && cpack --preset linux && cpack --preset rpm &&
-        cmake --preset windows && cmake --build --preset windows && cpack --preset windows &&
-        cmake --build build/windows --target rozunda_msi"
     [[ -z $owner ]] || chown -R "$owner" "$folder"
-    (cd "$folder" && "$@" env HOME="$folder" bash -c "$steps") > "$folder.log" 2>&1 ||
-        { cat "$folder.log"; echo "the build in $folder failed"; exit 1; }
+    (cd "$folder" && "$@" env HOME="$folder" "${settings[@]}" \
+        cmake --workflow --preset release) > "$folder.log" 2>&1 ||
+        { tail -n 60 "$folder.log"; echo "the release in $folder failed"; exit 1; }
 }
 
 first=$work/first
-second=$work/a-second-folder-with-a-longer-name
-from_tarball=$work/from-the-tarball
 copy_sources "$first"
-build_in "$first"
-(umask 077 && copy_sources "$second" && build_in "$second")
-unpack_tarball "$from_tarball"
-build_in "$from_tarball"
-builds=("$first" "$second" "$from_tarball")
+settings=(TZ=UTC LC_ALL=C)
+release_in "$first"
+artifacts=$first/build/release/artifacts
+
+second=$work/second
 folders=("$work" "$root")
-if (($(id -u) == 0)); then
+varies folder && second=$work/a-second-folder/with-a-longer-name
+if varies tarball; then
+    mkdir -p "$second"
+    tar -C "$second" --strip-components=1 -xzf "$artifacts/rozunda-$version.tar.gz"
+    [[ ! -e $second/.git ]] || { echo "the source tarball holds .git"; exit 1; }
+fi
+settings=(TZ=UTC LC_ALL=C)
+varies timezone && settings[0]=TZ=Etc/GMT-14
+varies locale && settings[1]=LC_ALL=C.UTF-8
+as_other_user=()
+if varies user && (($(id -u) == 0)); then
     # A folder the unprivileged user owns, in one it may enter, whatever the checkout's folders
     # let others do.
     outside=$(mktemp -d /tmp/rozunda-reproducible-nobody-XXXXXX)
     guard_on_exit rm -rf "$outside"
     chmod 755 "$outside"
-    third=$outside/built-by-nobody
-    copy_sources "$third"
-    build_in "$third" nobody:nogroup setpriv --reuid=nobody --regid=nogroup --clear-groups
-    builds+=("$third")
+    moved=$outside/${second#"$work/"}
+    mkdir -p "$(dirname "$moved")"
+    if [[ -d $second ]]; then mv "$second" "$moved"; fi
+    second=$moved
     folders+=("$outside")
-else
-    echo "not root: no build as another user"
+    as_other_user=(nobody:nogroup setpriv --reuid=nobody --regid=nogroup --clear-groups)
+elif varies user; then
+    echo "not root: no release as another user"
 fi
+[[ -d $second ]] || copy_sources "$second"
+if varies umask; then
+    (umask 077 && release_in "$second" "${as_other_user[@]}")
+else
+    release_in "$second" "${as_other_user[@]}"
+fi
+echo "the second release varied: ${variations[*]}"
+
+# Unpacks the archive FILE into FOLDER, and the archives inside it (a .deb's members) in turn.
+unpack() {
+    local file=$1 folder=$2
+    mkdir -p "$folder"
+    bsdtar -x -f "$file" -C "$folder" 2>/dev/null || return 1
+    local inner
+    while IFS= read -r -d '' inner; do
+        unpack "$inner" "$inner.unpacked" && rm -f "$inner"
+    done < <(find "$folder" -maxdepth 1 -name '*.tar.*' -print0)
+}
+
+# Says what differs between two artifacts: the files inside them, or their own records.
+explain() {
+    local one=$1 other=$2 name
+    name=$(basename "$one")
+    case $name in
+        *.deb | *.rpm | *.tar.gz | *.zip)
+            local a=$work/explain/a/$name b=$work/explain/b/$name
+            if unpack "$one" "$a" && unpack "$other" "$b"; then
+                local files
+                files=$(diff -rq "$a" "$b" | sed -e "s,$work/explain/[ab]/$name/,,g" || true)
+                if [[ -n $files ]]; then
+                    printf '    inside it: %s\n' "${files//$'\n'/$'\n    inside it: '}"
+                else
+                    echo "    the same files inside: the archive's own records differ" \
+                        "(times, owners, modes or order)"
+                fi
+                return
+            fi
+            ;;
+    esac
+    echo "    from byte $(cmp "$one" "$other" | sed -n 's/.* byte \([0-9]*\),.*/\1/p')"
+}
 
 failures=0
-for pattern in "${artifacts[@]}"; do
-    one=$(compgen -G "$first/$pattern" | head -n 1 || true)
-    name=${one#"$first/"}
-    if [[ -z $one ]]; then
-        echo "MISSING: $pattern"
+mapfile -t names < <(cd "$artifacts" && ls)
+((${#names[@]} > 0)) || { echo "the first release has no artifacts"; exit 1; }
+for name in "${names[@]}"; do
+    one=$artifacts/$name other=$second/build/release/artifacts/$name
+    if [[ ! -e $other ]]; then
+        echo "MISSING in the second release: $name"
         failures=$((failures + 1))
-        continue
-    fi
-    same=yes
-    for build in "${builds[@]:1}"; do
-        other=$(compgen -G "$build/$pattern" | head -n 1 || true)
-        if [[ -z $other ]]; then
-            echo "MISSING in $(basename "$build"): $pattern"
-            same=no
-        elif ! cmp -s "$one" "$other"; then
-            echo "DIFFERS in $(basename "$build"): $name"
-            same=no
-        fi
-    done
-    names_folder=no
-    for folder in "${folders[@]}"; do
-        ! grep -qaF -e "$folder" "$one" || names_folder=yes
-    done
-    if [[ $same == no ]]; then
-        failures=$((failures + 1))
-    elif [[ $names_folder == yes ]]; then
-        echo "NAMES ITS FOLDER: $name"
+    elif ! cmp -s "$one" "$other"; then
+        echo "DIFFERS: $name"
+        explain "$one" "$other"
         failures=$((failures + 1))
     else
-        echo "same: $name"
+        named=""
+        for folder in "${folders[@]}"; do
+            ! grep -qaF -e "$folder" "$one" || named=$folder
+        done
+        if [[ -n $named ]]; then
+            echo "NAMES ITS FOLDER ($named): $name"
+            failures=$((failures + 1))
+        else
+            echo "same: $name"
+        fi
     fi
 done
 ((failures == 0)) || exit 1
-echo "every build gave the same bytes, from clones and from the source tarball"
+echo "both releases gave the same bytes for every artifact"
