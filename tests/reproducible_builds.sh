@@ -12,7 +12,8 @@
 #   locale    another locale (C.UTF-8, against C)
 # Name some of them to vary those alone, to find which one makes a difference. No
 # SOURCE_DATE_EPOCH is given unless the caller gives one: every release takes its date from the
-# sources. On a difference it says which artifact differs, and which of the files inside it. Run
+# sources. On a difference it says which artifact differs, and which of the files inside it
+# (ROZUNDA_KEEP_WORK=1 keeps the releases to look into it). Run
 # as the test reproducible_builds; needs what the release needs (the default, windows and web
 # presets, dpkg-dev, rpm, wixl and libmsi's bindings, bsdtar) and a git checkout, whose files it
 # copies: in sources unpacked from the tarball, which has no .git, it skips, saying why.
@@ -38,7 +39,12 @@ if [[ ! -e $root/.git ]]; then
 fi
 source "$root/tests/guard.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-reproducible-XXXXXX")
-guard_on_exit rm -rf "$work"
+# ROZUNDA_KEEP_WORK=1 keeps the two releases' folders, to look into a difference; it says where.
+if [[ -n ${ROZUNDA_KEEP_WORK:-} ]]; then
+    echo "the releases are made in $work, kept"
+else
+    guard_on_exit rm -rf "$work"
+fi
 
 # The sources as they stand (what git tracks or would) copied into FOLDER.
 copy_sources() {
@@ -53,8 +59,11 @@ copy_sources() {
 release_in() {
     local folder=$1 owner=${2:-}
     shift $(($# > 1 ? 2 : 1))
-    [[ -z $owner ]] || chown -R "$owner" "$folder"
-    (cd "$folder" && "$@" env HOME="$folder" "${settings[@]}" \
+    # A home of its own beside the folder, where rpm keeps its database: nothing of it lands in
+    # the sources, nor in a source tarball made from them.
+    mkdir -p "$folder.home"
+    [[ -z $owner ]] || chown -R "$owner" "$folder" "$folder.home"
+    (cd "$folder" && "$@" env HOME="$folder.home" "${settings[@]}" \
         cmake --workflow --preset release) > "$folder.log" 2>&1 ||
         { tail -n 60 "$folder.log"; echo "the release in $folder failed"; exit 1; }
 }

@@ -3,7 +3,7 @@
 # stripped in STAGED (rozunda.exe, README.txt, LICENSE.txt), with the given version and product
 # code, then fixes what wixl makes anew each build: the cabinet's file times are EPOCH's, and so
 # are the summary information's, whose package code becomes PACKAGE_CODE. Two builds of the same
-# files give the same bytes. Run by the build (cmake/windows_installer.cmake) and by the test that
+# files give the same bytes. Apps & features is told the installed files' size. Run by the build (cmake/windows_installer.cmake) and by the test that
 # installs a next version over the built one.
 # Usage: build_msi.sh WIXL WXS STAGED ICON HOMEPAGE VERSION PRODUCT_CODE PACKAGE_CODE EPOCH OUTPUT
 set -euo pipefail
@@ -14,8 +14,14 @@ wxs=$(realpath "$wxs")
 mkdir -p "$(dirname "$output")"
 cp "$icon" "$staged/rozunda.ico"
 touch -d "@$epoch" "$staged"/*
+# What Apps & features shows as the installed size: the installed files', in whole KiB.
+installed_bytes=$(cd "$staged" && stat -c %s rozunda.exe README.txt LICENSE.txt |
+    awk '{ total += $1 } END { print total }')
+installed_kib=$(((installed_bytes + 1023) / 1024))
+trap 'rm -f "$output.new"' EXIT
 # wixl finds the files relative to the folder it runs in: it takes no absolute path.
 (cd "$staged" && "$wixl" -a x64 -D Version="$version" -D ProductCode="$product_code" \
-    -D IconFile=rozunda.ico -D HomePage="$homepage" -D StagedDir=. -o "$output.new" "$wxs")
+    -D IconFile=rozunda.ico -D HomePage="$homepage" -D StagedDir=. \
+    -D InstalledSize="$installed_kib" -o "$output.new" "$wxs")
 /usr/bin/python3 "$(dirname "$0")/msi_summary.py" "$output.new" "$package_code" "$epoch"
 mv "$output.new" "$output"

@@ -56,8 +56,9 @@ foreach(package ${CPACK_PACKAGE_FILES})
         # The paths as CPack wrote them, with no "./" before them.
         string(REPLACE "\n./" "\n" listing "${listing}")
         file(WRITE ${work}.mtree "${listing}")
-        execute_process(COMMAND ${CPACK_ROZUNDA_BSDTAR} -c -f ${package}.new ${format}
-                @${work}.mtree
+        # A zip entry's own date is local time: in UTC, it is the same wherever it is packed.
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+                ${CPACK_ROZUNDA_BSDTAR} -c -f ${package}.new ${format} @${work}.mtree
             WORKING_DIRECTORY ${work} RESULT_VARIABLE failed)
     endif()
     if(failed)

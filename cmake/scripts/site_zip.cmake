@@ -21,7 +21,9 @@ get_filename_component(folder ${ZIP} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})
 file(WRITE ${ZIP}.mtree "${listing}")
 file(REMOVE ${ZIP}.new)
-execute_process(COMMAND ${BSDTAR} -c -f ${ZIP}.new --format zip @${ZIP}.mtree
+# A zip entry's own date is local time: in UTC, it is the same wherever the zip is made.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+        ${BSDTAR} -c -f ${ZIP}.new --format zip @${ZIP}.mtree
     WORKING_DIRECTORY ${SITE} RESULT_VARIABLE failed)
 file(REMOVE ${ZIP}.mtree)
 if(failed)
