@@ -1,8 +1,8 @@
 # Where `cmake --install` puts the game, the same tree that the .deb and the .tar.gz hold. On Linux
 # and macOS: the executable in games/ (Debian's place for games; ROZUNDA_INSTALL_BINDIR to change
 # it), its manual page in section 6, compressed, a desktop entry that starts it in a terminal, its
-# icons in the hicolor theme, its AppStream metainfo for software centres, and the README with the
-# Debian-style copyright file and changelog. On Windows: rozunda.exe with a player's README.txt and
+# icons in the hicolor theme, its AppStream metainfo for software centres, and the README with what
+# it links to (the news, the notes), the Debian-style copyright file and changelog. On Windows: rozunda.exe with a player's README.txt and
 # LICENSE.txt beside it, as Notepad reads them (UTF-8 with a byte order mark, CR LF line ends).
 include(GNUInstallDirs)
 
@@ -88,5 +88,15 @@ string(REPLACE "\n" "\n " ROZUNDA_LICENSE_TEXT " ${license_text}")
 configure_file(resources/debian/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 configure_file(resources/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
 rozunda_compressed(${PROJECT_BINARY_DIR}/changelog)
-install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README as a player reads it where it is installed, with what it links to beside it: the news
+# and the notes in docs/. Its link to the license goes to the copyright file, which holds it, and
+# its pictures of the page stay out: they would be most of the package.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+string(REPLACE "](LICENSE)" "](copyright)" readme "${readme}")
+string(REGEX REPLACE ":\n\n<img [^\n]*\n\n" ".\n\n" readme "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/README.md "${readme}")
+install(FILES ${PROJECT_BINARY_DIR}/README.md NEWS.md ${PROJECT_BINARY_DIR}/copyright
+    ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
