@@ -88,15 +88,16 @@ string(REPLACE "\n" "\n " ROZUNDA_LICENSE_TEXT " ${license_text}")
 configure_file(resources/debian/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 configure_file(resources/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
 rozunda_compressed(${PROJECT_BINARY_DIR}/changelog)
-# The README as a player reads it where it is installed, with what it links to beside it: the news
-# and the notes in docs/. Its link to the license goes to the copyright file, which holds it, and
+# The README as a player reads it where it is installed, with what it links to beside it: the news,
+# how to contribute and to report a vulnerability, and the notes in docs/. Its link to the license goes to the copyright file, which holds it, and
 # its pictures of the page stay out: they would be most of the package.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
 string(REPLACE "](LICENSE)" "](copyright)" readme "${readme}")
 string(REGEX REPLACE ":\n\n<img [^\n]*\n\n" ".\n\n" readme "${readme}")
 file(WRITE ${PROJECT_BINARY_DIR}/README.md "${readme}")
-install(FILES ${PROJECT_BINARY_DIR}/README.md NEWS.md ${PROJECT_BINARY_DIR}/copyright
-    ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_BINARY_DIR}/README.md NEWS.md CONTRIBUTING.md SECURITY.md
+    ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
