@@ -9,7 +9,6 @@
 # files git neither tracks nor ignores, the release stops before it builds anything, and again
 # before it packs anything, naming the files (cmake/scripts/committed_sources.cmake). The artifacts
 # are gathered in a folder beside artifacts/ and take its place only once all are there.
-include(ExternalProject)
 find_program(ROZUNDA_GIT git)
 set(committed_sources_check ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DGIT=${ROZUNDA_GIT} -P ${PROJECT_SOURCE_DIR}/cmake/scripts/committed_sources.cmake)
@@ -24,25 +23,11 @@ set(release_artifacts ${PROJECT_BINARY_DIR}/artifacts)
 set(release_windows ${PROJECT_BINARY_DIR}/windows)
 set(release_web ${PROJECT_BINARY_DIR}/web)
 
-ExternalProject_Add(release_windows_build
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${release_windows}
-    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset windows
-        -B ${release_windows} -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${release_windows} --target rozunda rozunda_msi
-    COMMAND ${CMAKE_CPACK_COMMAND} --config ${release_windows}/CPackConfig.cmake -G ZIP
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    DEPENDS rozunda_committed_sources)
-ExternalProject_Add(release_web_build
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${release_web}
-    CONFIGURE_COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} --preset web -B ${release_web}
-        -G ${CMAKE_GENERATOR}
-    BUILD_COMMAND ${CMAKE_COMMAND} --build ${release_web} --target rozunda_site rozunda_web_zip
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    DEPENDS rozunda_committed_sources)
+rozunda_sub_build(NAME release_windows_build PRESET windows FOLDER ${release_windows}
+    TARGETS rozunda rozunda_msi OPTIONS -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    THEN ${CMAKE_CPACK_COMMAND} --config ${release_windows}/CPackConfig.cmake -G ZIP)
+rozunda_sub_build(NAME release_web_build PRESET web FOLDER ${release_web}
+    TARGETS rozunda_site rozunda_web_zip)
 
 set(source_tarball ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}.tar.gz)
 set(release_files

@@ -2,7 +2,7 @@
 # The .exe under Wine with input it cannot read, a folder: it ends with status 1 and says why on
 # standard error, in the words Windows gives the error; with an input at its end (/dev/null) it
 # ends with status 1 in silence. Run in a Wine prefix of its own by wine_guarded.sh.
-# Usage: windows_read_failure_test.sh GAME_EXE WINE
+# Usage: read_failure_test.sh GAME_EXE WINE
 set -euo pipefail
 game=$1
 wine=$2

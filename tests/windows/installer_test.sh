@@ -6,10 +6,10 @@
 # over a newer; and uninstalling leaves nothing behind. The entry gives the installed size.
 # Installed into a folder of the player's choosing (INSTALLDIR, with a space and Japanese in its
 # name), the next version goes there too, and uninstalling takes it from there.
-# Usage: msi_package_test.sh MSI BUILD_MSI WIXL WXS STAGED ICON EXPECTED_TEXTS WINE
+# Usage: installer_test.sh MSI BUILD_MSI WIXL WXS STAGED ICON EXPECTED_TEXTS WINE
 set -euo pipefail
 msi=$1 build_msi=$2 wixl=$3 wxs=$4 staged=$5 icon=$6 expected_texts=$7 wine=$8
-source "$(dirname "$0")/package_checks.sh"
+source "$(dirname "$0")/../install/package_checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-msi-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

@@ -2,7 +2,7 @@
 # Reads the resources of the built rozunda.exe and checks what Windows shows of it: the icon group
 # MAINICON with a 32-bit image of each of the icon's sizes (the largest a PNG), the manifest that
 # runs the game as its invoker without UI access, and the version information.
-# Usage: windows_resources_test.sh path/to/rozunda.exe VERSION ICON_SIZE...
+# Usage: resources_test.sh path/to/rozunda.exe VERSION ICON_SIZE...
 set -euo pipefail
 exe=$1
 version=$2

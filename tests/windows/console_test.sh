@@ -2,14 +2,14 @@
 # The Windows game in Wine's console, run inside tmux as a player meets it: the screens as the
 # console shows them, line input with echo, the clears, the end screen held on a console of its
 # own, and Ctrl+C.
-# Usage: wine_console_test.sh ROZUNDA_EXE EXPECTED_TEXTS WINE, with WINEPREFIX set to the test's
+# Usage: console_test.sh ROZUNDA_EXE EXPECTED_TEXTS WINE, with WINEPREFIX set to the test's
 # own prefix (wine_guarded.sh sets it and stops its Wine processes afterwards).
 set -euo pipefail
 [[ -n ${WINEPREFIX:-} ]] || { echo "WINEPREFIX must name the test's own Wine prefix" >&2; exit 2; }
 exe=$1
 expected_texts=$2
 wine=$3
-source "$(dirname "$0")/tmux_session.sh"
+source "$(dirname "$0")/../terminal/tmux_session.sh"
 
 # Starts the game from the shell in the window; the shell reports its exit status after it. Keys
 # are typed only once Wine's console has the terminal in raw mode and so reads every key.
