@@ -6,6 +6,11 @@
 # LICENSE.txt beside it, as Notepad reads them (UTF-8 with a byte order mark, CR LF line ends).
 include(GNUInstallDirs)
 
+# Installing, and CPack, install what the build has built and never build anything themselves:
+# under Unix Makefiles the install would otherwise build everything first, the builds beside the
+# test build included, under the feet of the tests that use them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 # The icon's sizes, read from resources/icons/sizes.txt into ROZUNDA_ICON_SIZES for these rules,
 # the packages and the tests.
 set(icon_sizes_file ${PROJECT_SOURCE_DIR}/resources/icons/sizes.txt)

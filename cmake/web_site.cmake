@@ -24,7 +24,7 @@ target_link_options(rozunda PRIVATE -Oz -flto)
 
 # The game's first screen, as it writes it up to its first wait, for the site's index.html: the
 # game played with no input in Node.js.
-add_executable(rozunda_first_screen web/first_screen.cpp)
+add_executable(rozunda_first_screen web/tools/first_screen.cpp)
 target_link_libraries(rozunda_first_screen PRIVATE rozunda_game)
 # The .wasm is carried inside, as in the game: this Emscripten would otherwise fetch it, which
 # Node.js's fetch cannot do from a file.
@@ -40,7 +40,7 @@ if(ROZUNDA_NODE_PATH)
         ${CMAKE_COMMAND} -E env NODE_PATH=${ROZUNDA_NODE_PATH})
 endif()
 
-# The site, assembled by web/assemble_site.mjs from the page's files, the game and its first
+# The site, assembled by web/tools/assemble_site.mjs from the page's files, the game and its first
 # screen, and the icons; it also lists the site's files, for the portals' zip.
 find_program(ROZUNDA_NODE NAMES node nodejs REQUIRED)
 set(site ${PROJECT_BINARY_DIR}/site)
@@ -48,12 +48,12 @@ set(site_file_list ${PROJECT_BINARY_DIR}/site-files.txt)
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css
     ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.webmanifest)
 add_custom_target(rozunda_site ALL
-    COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/web/assemble_site.mjs
+    COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/web/tools/assemble_site.mjs
         --web ${PROJECT_SOURCE_DIR}/web --icons ${PROJECT_SOURCE_DIR}/resources/icons
         --game $<TARGET_FILE_DIR:rozunda>/rozunda.js
         --first-screen $<TARGET_FILE:rozunda_first_screen> --site ${site}
         --file-list ${site_file_list}
-    DEPENDS ${page_files} ${PROJECT_SOURCE_DIR}/web/assemble_site.mjs
+    DEPENDS ${page_files} ${PROJECT_SOURCE_DIR}/web/tools/assemble_site.mjs
     COMMENT "Assembling the site in ${site}"
     VERBATIM)
 add_dependencies(rozunda_site rozunda rozunda_first_screen)

@@ -11,10 +11,7 @@ config=$2
 name=$3
 shift 3
 source "$(dirname "$0")/package_checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-cpack_package "$work" "$cpack" "$config" "$name.*"
+package_for_test "$cpack" "$config" "$name.*"
 archive=$package
 listed=$(cd "$work" && cmake -E tar tf "$(basename "$archive")" | grep -v '/$')
 expect_files "$(basename "$archive")" "$listed" "$(printf "$name/%s\n" "$@")"

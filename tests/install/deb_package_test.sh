@@ -11,10 +11,7 @@ expected_texts=$3
 game_path=$4
 shift 4
 source "$(dirname "$0")/package_checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-cpack_package "$work" "$cpack" "$config" 'rozunda_*.deb' -G DEB
+package_for_test "$cpack" "$config" 'rozunda_*.deb' -G DEB
 deb=$package
 
 # lintian's own note that it runs as root is no finding; pedantic tags may stay. Its temporary

@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # What the package tests share: building a package with CPack into a folder, comparing the files
 # it holds with the table of those it should hold, and playing the game it holds. Sourced by
-# archive_contents_test.sh, deb_package_test.sh and rpm_package_test.sh.
+# archive_contents_test.sh, deb_package_test.sh, rpm_package_test.sh and the Windows installer's
+# test.
+
+# package_for_test CPACK CPACK_CONFIG PATTERN [CPACK_OPTION...]: the start every package test
+# shares: makes the test's work folder, `work`, removed however the test ends, and builds the
+# package into it as cpack_package does.
+package_for_test() {
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cpack_package "$work" "$@"
+}
 
 # cpack_package FOLDER CPACK CPACK_CONFIG PATTERN [CPACK_OPTION...]: builds the package into
 # FOLDER and sets `package` to its path, the one file there whose name matches PATTERN; when CPack

@@ -12,10 +12,7 @@ rpmlint_config=$4
 rpmlintrc=$5
 shift 5
 source "$(dirname "$0")/package_checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-cpack_package "$work" "$cpack" "$config" 'rozunda-*.rpm' -G RPM
+package_for_test "$cpack" "$config" 'rozunda-*.rpm' -G RPM
 rpm=$package
 
 found=$(rpmlint -c "$rpmlint_config" -r "$rpmlintrc" "$rpm" 2>&1)

@@ -1,7 +1,7 @@
 // Prints the game's first screen, what it writes up to its first wait, for the page's build to put
 // into index.html: a slow connection then shows it before the game has loaded. Played with no
 // input, the game stops at that wait. The bytes come out in hex on one line, which Node.js's
-// standard output passes on whole (web/assemble_site.mjs reads them).
+// standard output passes on whole (web/tools/assemble_site.mjs reads them).
 #include <cstdint>
 #include <cstdio>
 #include <string>
