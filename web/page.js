@@ -77,6 +77,8 @@
         return echoed;
     }
 
+    // Draws what the game has written since the last frame: at the next frame when the game
+    // writes, at once when it waits for the player or has ended.
     function drawFrame() {
         frameAsked = false;
         const frame = stream.take();
