@@ -2,6 +2,9 @@
 // the wrong type, so the game cannot start, and the page says so; a script served with the wrong
 // type for one visit is never kept for offline play, so the next load plays; and a first visit
 // whose page came cut short, then kept by the browser's cache, heals at the next reload.
+import {readFileSync} from "node:fs";
+import {join} from "node:path";
+
 import {
     linesOf, newGamePage, newRecord, screen, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
@@ -97,11 +100,13 @@ const aDayAgo = () => new Date(Date.now() - 24 * 3600 * 1000);
 async function firstVisitCutShort(run) {
     const server = await serve(run.options.site, {maxAge: tenMinutes, lastModified: aDayAgo()});
     try {
+        // Cut inside the first screen's first character, as a host mid-deploy cuts it.
+        const firstLine = linesOf(run.texts.storyText0)[0];
+        const html = readFileSync(join(run.options.site, "index.html"));
+        server.cutAt.set("/", html.indexOf(Buffer.from(firstLine)) + 2);
         server.cutShort.set("/", 1);
         const page = await newGamePage(run.browser, newRecord());
         await page.goto(originOf(server) + "/");
-        // The page cut short: no field to play in.
-        const firstLine = linesOf(run.texts.storyText0)[0];
         if ((await screen(page)).length > 0) throw new Error("the page cut short shows the game");
         for (let reload = 1; ; ++reload) {
             await workerSettled(page, false);

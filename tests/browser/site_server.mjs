@@ -43,8 +43,9 @@ function faultNow(faults, path) {
 // server.requestCounts, and server.mounts may be changed to serve a new release. Faults can be set
 // for a path, as a host or a proxy makes them; for each, the next `count` answers (Infinity: all)
 // have it:
-// - server.cutShort.set(path, count): the file's first half only, uncompressed, with a
-//   Content-Length that matches it, so it looks whole;
+// - server.cutShort.set(path, count): the file's first half only (or its first
+//   server.cutAt.get(path) bytes, where that is set), uncompressed, with a Content-Length that
+//   matches it, so it looks whole;
 // - server.wrongType.set(path, count): the whole file as text/plain, with nosniff, as a
 //   misconfigured host serves it: a browser refuses it as a script;
 // - server.missing.set(path, count): 404, as a deploy that has not uploaded the file yet;
@@ -90,9 +91,9 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
             headers["X-Content-Type-Options"] = "nosniff";
         }
         if (faultNow(server.cutShort, path)) {
-            const half = body.subarray(0, Math.floor(body.length / 2));
-            response.writeHead(200, {...headers, "Content-Length": half.length});
-            response.end(half);
+            const cut = body.subarray(0, server.cutAt.get(path) ?? Math.floor(body.length / 2));
+            response.writeHead(200, {...headers, "Content-Length": cut.length});
+            response.end(cut);
             return;
         }
         const stall = server.stalls.get(path);
@@ -116,6 +117,7 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
     server.mounts = typeof mounts === "string" ? {"/": mounts} : mounts;
     server.requestCounts = new Map();
     server.cutShort = new Map();
+    server.cutAt = new Map();
     server.wrongType = new Map();
     server.missing = new Map();
     server.stalls = new Map();
