@@ -30,8 +30,11 @@ globalThis.rozunda.createLineInput = (windowLength = 65536) => {
     function nextWindow() {
         const piece = pieces[first];
         let end = Math.min(piece.length, offset + windowLength);
-        const last = piece.charCodeAt(end - 1);
-        if (end < piece.length && (last === 0x0d || (last >= 0xd800 && last < 0xdc00))) ++end;
+        if (end < piece.length) {
+            const last = piece.charCodeAt(end - 1);
+            const next = piece.charCodeAt(end);
+            if ((last === 0x0d && next === 0x0a) || (last >= 0xd800 && last < 0xdc00)) ++end;
+        }
         const text = piece.slice(offset, end);
         window = text.includes("\r") ? text.replace(/\r\n?/g, "\n") : text;
         windowRead = 0;

@@ -117,6 +117,12 @@ async function readAll(input, length, capacities) {
     return decoder.decode(new Uint8Array(bytes));
 }
 
+test("a window that ends on a CR before a character beyond the BMP keeps it whole", async () => {
+    const input = createLineInput(2);
+    input.enterText("a\r\u{1F4A3}\n");
+    assert.equal(await readAll(input, 7, [4096]), "a\n\u{1F4A3}\n");
+});
+
 test("pasted text is read with every line break an LF, whatever the reads cut", async () => {
     // CR LF, CR, Japanese and a character beyond the BMP at every distance from the reads' and
     // the windows' ends.
