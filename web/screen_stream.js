@@ -32,6 +32,18 @@ globalThis.rozunda.createScreenStream = (shownAhead = "", maxLines = 1000, maxLe
     // What the frames taken have left on the screen, with its line breaks and characters counted.
     let screen = {parts: [], breaks: 0, length: 0};
 
+    // Appends text to the parts `list`, joined to the last part when it is of the same kind (the
+    // game's or an echo); a part joined to is replaced, never changed, so a frame handed out keeps
+    // its parts.
+    function appendPart(list, text, echo) {
+        const last = list.at(-1);
+        if (last !== undefined && last.echo === echo) {
+            list[list.length - 1] = {text: last.text + text, echo};
+        } else {
+            list.push({text, echo});
+        }
+    }
+
     function lineBreaks(text) {
         let count = 0;
         for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) ++count;
@@ -39,12 +51,7 @@ globalThis.rozunda.createScreenStream = (shownAhead = "", maxLines = 1000, maxLe
     }
 
     function addToScreen(part) {
-        const last = screen.parts.at(-1);
-        if (last !== undefined && last.echo === part.echo) {
-            screen.parts[screen.parts.length - 1] = {text: last.text + part.text, echo: part.echo};
-        } else {
-            screen.parts.push({...part});
-        }
+        appendPart(screen.parts, part.text, part.echo);
         screen.breaks += lineBreaks(part.text);
         screen.length += part.text.length;
     }
@@ -88,13 +95,7 @@ globalThis.rozunda.createScreenStream = (shownAhead = "", maxLines = 1000, maxLe
     if (shownAhead !== "") addToScreen({text: shownAhead, echo: false});
 
     function addPart(text, echo) {
-        if (text === "") return;
-        const last = parts.at(-1);
-        if (last !== undefined && last.echo === echo) {
-            last.text += text;
-        } else {
-            parts.push({text, echo});
-        }
+        if (text !== "") appendPart(parts, text, echo);
     }
 
     function clearScreen() {
@@ -171,7 +172,7 @@ globalThis.rozunda.createScreenStream = (shownAhead = "", maxLines = 1000, maxLe
             for (const part of parts) addToScreen(part);
             if (screen.breaks > maxLines || screen.length > maxLength) {
                 trimScreen();
-                frame = {clear: true, parts: screen.parts.map((part) => ({...part}))};
+                frame = {clear: true, parts: [...screen.parts]};
             }
             cleared = false;
             parts = [];
