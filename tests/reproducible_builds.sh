@@ -70,6 +70,7 @@ release_in() {
 
 first=$work/first
 copy_sources "$first"
+# The first release in UTC and the C locale; the second varies them where it is asked to.
 settings=(TZ=UTC LC_ALL=C)
 release_in "$first"
 artifacts=$first/build/release/artifacts
@@ -82,7 +83,6 @@ if varies tarball; then
     tar -C "$second" --strip-components=1 -xzf "$artifacts/rozunda-$version.tar.gz"
     [[ ! -e $second/.git ]] || { echo "the source tarball holds .git"; exit 1; }
 fi
-settings=(TZ=UTC LC_ALL=C)
 varies timezone && settings[0]=TZ=Etc/GMT-14
 varies locale && settings[1]=LC_ALL=C.UTF-8
 as_other_user=()
