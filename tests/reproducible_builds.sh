@@ -2,10 +2,11 @@
 # Makes the release twice and checks that every artifact of it (the .deb, the .rpm, the Linux
 # .tar.gz, the Windows .zip and .msi, the portals' zip, the source tarball and SHA256SUMS) is the
 # same to the byte both times and names none of the builds' folders. The first release is made
-# from a copy of the sources as they stand; the second varies at once all that differs between
-# builders, as reprotest does:
+# from a git checkout of the sources as they stand (a copy of them, committed); the second varies
+# at once all that differs between builders, as reprotest does:
 #   folder    another folder, of another name and depth
-#   tarball   the sources unpacked from the first release's source tarball, not copied
+#   tarball   the sources unpacked from the first release's source tarball, with no .git, each
+#             folder's files made in an order that no file system lists by name
 #   umask     umask 077
 #   user      another user (nobody), when run as root, in a folder of its own under /tmp
 #   timezone  another time zone (14 hours ahead of UTC)
@@ -16,7 +17,8 @@
 # (ROZUNDA_KEEP_WORK=1 keeps the releases to look into it). Run
 # as the test reproducible_builds; needs what the release needs (the default, windows and web
 # presets, dpkg-dev, rpm, wixl and libmsi's bindings, bsdtar) and a git checkout, whose files it
-# copies: in sources unpacked from the tarball, which has no .git, it skips, saying why.
+# copies (tracked, or neither tracked nor ignored): in sources unpacked from the tarball, which has
+# no .git, it skips, saying why.
 # Usage: tests/reproducible_builds.sh VERSION [VARIATION...]   (from anywhere in the sources)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,11 +48,29 @@ else
     guard_on_exit rm -rf "$work"
 fi
 
-# The sources as they stand (what git tracks or would) copied into FOLDER.
-copy_sources() {
+# The sources as they stand (what git tracks or would) copied into FOLDER and committed there, a
+# checkout of a commit of their own: the release then finds its sources as a clone's are.
+committed_copy() {
     mkdir -p "$1"
     (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
         tar -C "$1" -xf -
+    local git_here=(git -C "$1" -c user.name=rozunda -c user.email=rozunda@example.org)
+    "${git_here[@]}" init -q && "${git_here[@]}" add -A &&
+        "${git_here[@]}" commit -q -m "The sources as they stand" ||
+        { echo "git could not commit the copy of the sources in $1"; exit 1; }
+}
+
+# The sources of the source tarball FILE in FOLDER, as an unpacked tarball holds them (no .git),
+# but each folder's files made in the order of their names read backwards: whether the file system
+# lists a folder in the order its files were made (XFS), the other way round (tmpfs) or by a hash
+# of their names (ext4), none lists them in the order of their names.
+unpack_out_of_order() {
+    local file=$1 folder=$2 staging=$2.staging
+    mkdir -p "$staging" "$folder"
+    tar -C "$staging" --strip-components=1 -xzf "$file"
+    (cd "$staging" && find . -type f -printf '%P\n' | rev | LC_ALL=C sort | rev |
+        tar --no-recursion -T - -cf -) | tar -C "$folder" -xf -
+    rm -rf "$staging"
 }
 
 # Makes the release in FOLDER: as this script's own user, or as the user USER:GROUP, who is given
@@ -69,7 +89,7 @@ release_in() {
 }
 
 first=$work/first
-copy_sources "$first"
+committed_copy "$first"
 # The first release in UTC and the C locale; the second varies them where it is asked to.
 settings=(TZ=UTC LC_ALL=C)
 release_in "$first"
@@ -79,8 +99,7 @@ second=$work/second
 folders=("$work" "$root")
 varies folder && second=$work/a-second-folder/with-a-longer-name
 if varies tarball; then
-    mkdir -p "$second"
-    tar -C "$second" --strip-components=1 -xzf "$artifacts/rozunda-$version.tar.gz"
+    unpack_out_of_order "$artifacts/rozunda-$version.tar.gz" "$second"
     [[ ! -e $second/.git ]] || { echo "the source tarball holds .git"; exit 1; }
 fi
 varies timezone && settings[0]=TZ=Etc/GMT-14
@@ -101,7 +120,7 @@ if varies user && (($(id -u) == 0)); then
 elif varies user; then
     echo "not root: no release as another user"
 fi
-[[ -d $second ]] || copy_sources "$second"
+[[ -d $second ]] || committed_copy "$second"
 if varies umask; then
     (umask 077 && release_in "$second" "${as_other_user[@]}")
 else
@@ -117,7 +136,7 @@ unpack() {
     local inner
     while IFS= read -r -d '' inner; do
         unpack "$inner" "$inner.unpacked" && rm -f "$inner"
-    done < <(find "$folder" -maxdepth 1 -name '*.tar.*' -print0)
+    done < <(find "$folder" -mindepth 1 -maxdepth 1 -type f -name '*.tar.*' -print0)
 }
 
 # Says what differs between two artifacts: the files inside them, or their own records.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Writes the source tarball OUTPUT (rozunda-VERSION.tar.gz): the sources' files under one top
-# folder rozunda-VERSION/, in name order, every entry owned by root, dated DATE and without group
-# or other write, and a gzip header with no name or time: the same bytes whoever makes it. In a git
-# checkout the files are those git tracks, as the working tree holds them (the release first makes
-# sure it holds them as committed); in sources unpacked from such a tarball, which has no .git,
-# every file but those of build trees (a folder with a CMakeCache.txt, whatever its name). The
-# tarball is written beside OUTPUT and takes its name only once whole: a failure leaves nothing.
+# folder rozunda-VERSION/, in the byte order of their paths whatever order the file system lists
+# them in (GNU tar's --sort=name sorts only what it finds in folders, not the names it is given),
+# every entry owned by root, dated DATE and without group or other write, and a gzip header with
+# no name or time: the same bytes whoever makes it, on any file system. In a git checkout the
+# files are those git tracks, as the working tree holds them (the release first makes sure it holds
+# them as committed); in sources unpacked from such a tarball, which has no .git, every file but
+# those of build trees (a folder with a CMakeCache.txt, whatever its name). The tarball is written
+# beside OUTPUT and takes its name only once whole: a failure leaves nothing.
 # Usage: source_tarball.sh SOURCE_DIR VERSION DATE OUTPUT   (DATE as GNU tar's --mtime reads it)
 set -euo pipefail
 (($# == 4)) || { echo "usage: source_tarball.sh SOURCE_DIR VERSION DATE OUTPUT" >&2; exit 2; }
@@ -16,7 +18,7 @@ if [[ -e .git ]]; then
     git ls-files -z
 else
     find . -type d -exec test -e '{}/CMakeCache.txt' ';' -prune -o -type f -printf '%P\0'
-fi | LC_ALL=C tar --null --files-from=- --sort=name --transform "s,^,rozunda-$version/,S" \
+fi | LC_ALL=C sort -z | LC_ALL=C tar --null --files-from=- --transform "s,^,rozunda-$version/,S" \
     --owner=0 --group=0 --numeric-owner --mtime="$date" --mode=a+rX,u+w,go-w --format=gnu -cf - |
     gzip -9n > "$output.new"
 mv "$output.new" "$output"
