@@ -10,9 +10,16 @@
 function(rozunda_sub_build)
     cmake_parse_arguments(PARSE_ARGV 0 sub "" "NAME;PRESET;FOLDER" "TARGETS;OPTIONS;THEN")
     include(ExternalProject)
-    set(build_command ${CMAKE_COMMAND} --build ${sub_FOLDER})
-    if(sub_TARGETS)
-        list(APPEND build_command --target ${sub_TARGETS})
+    # Under Make the sub-build is a sub-make, which takes its jobs from this build's share: with
+    # `cmake --build` and CMAKE_BUILD_PARALLEL_LEVEL set, each would run that many jobs of its own
+    # beside this build's ("-jN forced in submake").
+    if(CMAKE_GENERATOR MATCHES "Make")
+        set(build_command $(MAKE) ${sub_TARGETS})
+    else()
+        set(build_command ${CMAKE_COMMAND} --build ${sub_FOLDER})
+        if(sub_TARGETS)
+            list(APPEND build_command --target ${sub_TARGETS})
+        endif()
     endif()
     if(sub_THEN)
         list(APPEND build_command COMMAND ${sub_THEN})

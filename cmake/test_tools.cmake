@@ -1,6 +1,7 @@
 # Tests that need a tool beyond the compiler. Such a test is always registered: when its tool is
-# missing it reports itself skipped, naming the Debian package to install, so the closing summary
-# lists it. Under CI (CI=true) a missing tool is an error instead: CI must run every test.
+# missing the configure says which Debian packages to install for it (and at its end, all of them in
+# one command), the closing summary lists it as skipped and its output (`ctest -V`) says why.
+# Under CI (CI=true) a missing tool is an error instead: CI must run every test.
 
 # Finds `program` into the cache variable `variable`. When it is missing, appends `package`, the
 # Debian package that brings it, to the list named by `missing`.
@@ -25,6 +26,21 @@ function(rozunda_skipped_test name)
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo
         "skipped: install the Debian packages ${packages} to run this test")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+    get_property(skipped GLOBAL PROPERTY ROZUNDA_SKIPPED_PACKAGES)
+    if(NOT skipped)
+        cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rozunda_say_skipped_packages)
+    endif()
+    list(APPEND skipped ${ARGN})
+    list(REMOVE_DUPLICATES skipped)
+    set_property(GLOBAL PROPERTY ROZUNDA_SKIPPED_PACKAGES ${skipped})
+endfunction()
+
+# At the end of the configure, the one command that installs what every skipped test needs.
+function(rozunda_say_skipped_packages)
+    get_property(skipped GLOBAL PROPERTY ROZUNDA_SKIPPED_PACKAGES)
+    list(JOIN skipped " " packages)
+    message(STATUS "Some tests will be reported skipped; to run them all: "
+        "sudo apt-get install ${packages}")
 endfunction()
 
 # rozunda_add_tool_test(NAME name MISSING [package...] COMMAND command...)
