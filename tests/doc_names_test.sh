@@ -105,7 +105,8 @@ check_command() {
         # A word in capitals stands for what the reader chooses (NAME).
         if [[ $previous == -R && $program == ctest && ! $word =~ ^[A-Z_]+$ ]]; then
             local pattern=${word//\'/}
-            grep -qE -e "$pattern" <<<"$tests" || fail "$where" "no registered test matches $pattern"
+            grep -qE -e "$pattern" <<<"$tests" ||
+                fail "$where" "no registered test matches $pattern"
         fi
         if [[ $previous == --target ]] && ! grep -qxF -e "$word" <<<"$cmake_words"; then
             fail "$where" "no target $word"

@@ -7,6 +7,9 @@
 # Usage: release_sources_test.sh SOURCE_DIR CMAKE GIT
 set -euo pipefail
 source_dir=$1 cmake=$2 git=$3
+# The checkout is the test's own: no setting of the user's or the system's (a signing key, hooks)
+# applies to it.
+export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-release-sources-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -64,7 +67,8 @@ expect() {
     [[ $outcome == stops ]] || { fail "$case: the release stops:"$'\n'"$said"; return; }
     local file
     for file in "$@"; do
-        [[ $said == *" $file"* ]] || fail "$case: the release stops without naming $file:"$'\n'"$said"
+        [[ $said == *" $file"* ]] ||
+            fail "$case: the release stops without naming $file:"$'\n'"$said"
     done
     [[ $said != *CMakeCache* && $said != *built* ]] ||
         fail "$case: the release names a build tree's file:"$'\n'"$said"
@@ -72,11 +76,12 @@ expect() {
 
 expect "as committed" passes
 mkdir -p "$checkout/b" "$checkout/a/cmake-build-debug/sub"
-touch "$checkout/b/CMakeCache.txt" "$checkout/b/built" "$checkout/a/cmake-build-debug/CMakeCache.txt" \
-    "$checkout/a/cmake-build-debug/sub/built"
+touch "$checkout/b/CMakeCache.txt" "$checkout/b/built" \
+    "$checkout/a/cmake-build-debug/CMakeCache.txt" "$checkout/a/cmake-build-debug/sub/built"
 expect "build trees of any name, at the top and in a folder" passes
 mkdir -p "$checkout/scratch/debug"
-touch "$checkout/scratch/debug/CMakeCache.txt" "$checkout/scratch/debug/built" "$checkout/scratch/notes"
+touch "$checkout/scratch/debug/CMakeCache.txt" "$checkout/scratch/debug/built" \
+    "$checkout/scratch/notes"
 expect "a stray file beside a build tree in an untracked folder" stops scratch/notes
 rm "$checkout/scratch/notes"
 expect "an untracked folder that holds only a build tree" passes

@@ -7,8 +7,11 @@
 #   folder    another folder, of another name and depth
 #   tarball   the sources unpacked from the first release's source tarball, with no .git, each
 #             folder's files made in an order that no file system lists by name
+#   filesystem  another file system: tmpfs (/dev/shm), where the first is not on one and it has
+#             room, in a folder of its own
 #   umask     umask 077
-#   user      another user (nobody), when run as root, in a folder of its own under /tmp
+#   user      another user (nobody), when run as root, in a folder of its own (under /tmp, or in
+#             /dev/shm with the file system)
 #   timezone  another time zone (14 hours ahead of UTC)
 #   locale    another locale (C.UTF-8, against C)
 # Name some of them to vary those alone, to find which one makes a difference. No
@@ -25,7 +28,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 skipped=77
 version=${1:?usage: reproducible_builds.sh VERSION [VARIATION...]}
 shift
-all_variations=(folder tarball umask user timezone locale)
+all_variations=(folder tarball filesystem umask user timezone locale)
 variations=("$@")
 ((${#variations[@]} > 0)) || variations=("${all_variations[@]}")
 for variation in "${variations[@]}"; do
@@ -54,7 +57,9 @@ committed_copy() {
     mkdir -p "$1"
     (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
         tar -C "$1" -xf -
-    local git_here=(git -C "$1" -c user.name=rozunda -c user.email=rozunda@example.org)
+    # No setting of the user's or the system's (a signing key, hooks) applies to the commit.
+    local git_here=(env GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 git -C "$1"
+        -c user.name=rozunda -c user.email=rozunda@example.org)
     "${git_here[@]}" init -q && "${git_here[@]}" add -A &&
         "${git_here[@]}" commit -q -m "The sources as they stand" ||
         { echo "git could not commit the copy of the sources in $1"; exit 1; }
@@ -104,21 +109,40 @@ if varies tarball; then
 fi
 varies timezone && settings[0]=TZ=Etc/GMT-14
 varies locale && settings[1]=LC_ALL=C.UTF-8
+# The second release outside the build folder, where it varies the file system (on tmpfs, which
+# gives a folder another size than ext4 does and lists it newest first) or the user (in a folder
+# the unprivileged user owns, in one it may enter, whatever the checkout's folders let others do).
+outside_base=""
+if varies filesystem; then
+    # A release's folder takes some 10 MB: tmpfs must have 256 MiB free.
+    if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) == tmpfs &&
+        $(stat -f -c %T "$work") != tmpfs ]] &&
+        (($(df -Pk /dev/shm | awk 'NR == 2 { print $4 }') > 256 * 1024)); then
+        outside_base=/dev/shm
+    else
+        echo "no tmpfs with 256 MiB free beside the build's own file system: no release on another"
+    fi
+fi
 as_other_user=()
 if varies user && (($(id -u) == 0)); then
-    # A folder the unprivileged user owns, in one it may enter, whatever the checkout's folders
-    # let others do.
-    outside=$(mktemp -d /tmp/rozunda-reproducible-nobody-XXXXXX)
-    guard_on_exit rm -rf "$outside"
+    outside_base=${outside_base:-/tmp}
+    as_other_user=(nobody:nogroup setpriv --reuid=nobody --regid=nogroup --clear-groups)
+elif varies user; then
+    echo "not root: no release as another user"
+fi
+if [[ -n $outside_base ]]; then
+    outside=$(mktemp -d "$outside_base/rozunda-reproducible-XXXXXX")
+    if [[ -n ${ROZUNDA_KEEP_WORK:-} ]]; then
+        echo "the second release is made in $outside, kept"
+    else
+        guard_on_exit rm -rf "$outside"
+    fi
     chmod 755 "$outside"
     moved=$outside/${second#"$work/"}
     mkdir -p "$(dirname "$moved")"
     if [[ -d $second ]]; then mv "$second" "$moved"; fi
     second=$moved
     folders+=("$outside")
-    as_other_user=(nobody:nogroup setpriv --reuid=nobody --regid=nogroup --clear-groups)
-elif varies user; then
-    echo "not root: no release as another user"
 fi
 [[ -d $second ]] || committed_copy "$second"
 if varies umask; then
