@@ -2,10 +2,12 @@
 // so the field takes the keys soon (unless the page is inside a game portal's frame), each Enter
 // pressed before the game has started is kept, with the line it ended, for page.js to hand over,
 // and a game that never starts (its script missing, cut short or refused) is said so under the
-// screen rather than left at a screen that will never move.
+// screen rather than left at a screen that will never move. That this script runs is marked on
+// the page ("scripted"): where it never does, the style says the game cannot start instead.
 "use strict";
 
 (() => {
+    document.documentElement.classList.add("scripted");
     const form = document.getElementById("game-form");
     const field = document.getElementById("game-input");
     const lines = [];
@@ -34,7 +36,7 @@
 
     // The game could not be loaded or started: the field takes no more input, the cursor and the
     // keys go, and the line under the screen, a status that screen readers say once, tells the
-    // player what to do, with a button that loads the page again.
+    // player what to do, with its link that loads the page again.
     page.cannotStart = () => {
         if (page.failed) return;
         page.failed = true;
@@ -42,17 +44,28 @@
         document.removeEventListener("keydown", keepEnter);
         field.readOnly = true;
         document.getElementById("screen").classList.add("over");
-        document.querySelector(".touch-keys").hidden = true;
-        const say = (lang, text) =>
-            Object.assign(document.createElement("span"), {lang, textContent: text});
-        const reload = document.querySelector(".play-again");
-        reload.replaceChildren(say("ja", "再読み込み"), " / ", say("en", "Reload"));
-        reload.onclick = () => location.reload();
-        reload.hidden = false;
-        document.querySelector(".game-over-text").replaceChildren(
-            say("ja", "ゲームを読み込めませんでした。再読み込みするか、後でもう一度お試しください。"),
-            " ", say("en", "The game could not be loaded. Reload the page, or try again later."));
+        document.documentElement.classList.add("start-failed");
+        // A page cut short may lack what follows the screen.
+        const keys = document.querySelector(".touch-keys");
+        if (keys !== null) keys.hidden = true;
+        const line = document.querySelector(".cannot-start");
+        if (line === null) return;
+        // Put back anew once shown, its text is a change the status says.
+        requestAnimationFrame(() => line.replaceChildren(...line.childNodes));
+        line.querySelector(".reload")?.addEventListener("click", reloadAfresh);
     };
+
+    // Reload, with the page's scripts fetched again from the host first, past the browser's
+    // cache: a script that came cut short or refused is kept there for as long as the host let
+    // it be (max-age), and the reload would meet it again though the host now serves it whole.
+    function reloadAfresh(event) {
+        event.preventDefault();
+        const scripts = [...document.querySelectorAll("script[src]")].map((script) => script.src);
+        Promise.allSettled(scripts.map((script) =>
+            fetch(script, {cache: "reload"}).then((answer) => answer.arrayBuffer())))
+            .then(() => location.reload());
+    }
+
     // Every script has run by the page's load: the game has started unless something kept it from
     // it.
     addEventListener("load", () => {

@@ -1,8 +1,12 @@
 // The page on hosts that fail as hosts do: the game's script missing, cut short or served with
-// the wrong type, so the game cannot start, and the page says so; a script served with the wrong
-// type for one visit is never kept for offline play, so the next load plays; and a first visit
-// whose page came cut short, then kept by the browser's cache, heals at the next reload.
-import {readFileSync} from "node:fs";
+// the wrong type, or every script refused by the host's policy, so the game cannot start, and the
+// page says so; a script served with the wrong type for one visit is never kept for offline
+// play, so the next load plays, and a script kept bad by the browser's cache plays at the first
+// Reload once the host is mended; headers a host sends for one visit (a policy, a character set)
+// never outlive it, and a host's odd headers (Vary, no type) still give an offline copy; and a
+// first visit whose page came cut short, then kept by the browser's cache, heals at the next
+// reload.
+import {readdirSync, readFileSync} from "node:fs";
 import {join} from "node:path";
 
 import {
@@ -16,20 +20,24 @@ const twoFrames = (page) => page.evaluate(() => new Promise((done) =>
     requestAnimationFrame(() => requestAnimationFrame(done))));
 
 // The page says the game could not be loaded, in Japanese and English, in a status that screen
-// readers say; its field takes no input, the cursor and the keys are gone, and Enter does
-// nothing.
+// readers say, with a link to load it again; its field takes no input (read-only, or gone where
+// no script of the page's runs), the cursor and the keys are gone, and Enter does nothing.
 async function expectCannotStart(page, run, what) {
-    await waitUntil(page, () => page.$eval(".game-over-text", (line) =>
+    await waitUntil(page, () => page.$eval(".cannot-start", (line) => line.checkVisibility() &&
         line.innerText.includes("読み込めませんでした") && line.innerText.includes("could not be " +
-            "loaded")), `${what}: no line says the game could not be loaded`);
-    const shown = await page.evaluate(() => ({
-        role: document.querySelector(".game-over-text").getAttribute("role"),
-        readOnly: document.getElementById("game-input").readOnly,
-        cursor: getComputedStyle(document.getElementById("cursor")).visibility,
-        keys: [...document.querySelectorAll(".touch-key")]
-            .filter((key) => key.getClientRects().length > 0).length,
-    }));
-    if (shown.role !== "status" || !shown.readOnly || shown.cursor === "visible" ||
+            "loaded") && line.querySelector(".reload").checkVisibility()),
+    `${what}: no line says the game could not be loaded`);
+    const shown = await page.evaluate(() => {
+        const field = document.getElementById("game-input");
+        return {
+            role: document.querySelector(".cannot-start").getAttribute("role"),
+            takesInput: !field.readOnly && getComputedStyle(field).visibility === "visible",
+            cursor: document.getElementById("cursor").checkVisibility({visibilityProperty: true}),
+            keys: [...document.querySelectorAll(".touch-key")]
+                .filter((key) => key.checkVisibility()).length,
+        };
+    });
+    if (shown.role !== "status" || shown.takesInput || shown.cursor ||
         shown.keys > 0) {
         throw new Error(`${what}: the page that cannot start shows ${JSON.stringify(shown)}`);
     }
@@ -43,11 +51,11 @@ async function expectCannotStart(page, run, what) {
     }
 }
 
-// A server of the site whose game script has the fault `fault` (a map of site_server.mjs's) on
-// every answer; `work(server, page)` then runs on a page of it. The page's errors are the fault's,
-// not the run's.
-async function withFaultyScript(run, fault, work) {
-    const server = await serve(run.options.site);
+// A server of the site (with site_server.mjs's `hosting`) whose game script has the fault `fault`
+// (a map of site_server.mjs's) on every answer; `work(server, page)` then runs on a page of it.
+// The page's errors are the fault's, not the run's.
+async function withFaultyScript(run, fault, work, hosting = {}) {
+    const server = await serve(run.options.site, hosting);
     try {
         server[fault].set("/rozunda.js", Infinity);
         const page = await newGamePage(run.browser, newRecord());
@@ -76,6 +84,123 @@ async function installTried(page, server) {
             return registration === undefined || (registration.installing === null &&
                 registration.waiting === null && registration.active !== null);
         }), "the service worker's install tried");
+}
+
+// A host whose policy refuses the page's scripts, all of them, the inline one, or the game's
+// compiling: whichever runs, the page says the game cannot start.
+const refusingPolicies = [
+    "script-src 'none'",
+    "script-src 'self'",
+    "script-src 'self' 'unsafe-inline'",
+];
+
+async function scriptsRefused(run) {
+    for (const policy of refusingPolicies) {
+        const server = await serve(run.options.site);
+        try {
+            server.headers.set("*", {count: Infinity, set: {"Content-Security-Policy": policy}});
+            const page = await newGamePage(run.browser, newRecord());
+            await page.goto(originOf(server) + "/");
+            await waitForScreen(page, run.screens.story(0), `the policy ${policy}`);
+            await expectCannotStart(page, run, `the policy ${policy}`);
+            await page.close();
+        } finally {
+            server.close();
+        }
+    }
+}
+
+// After the game's script came cut short or refused under max-age, and the host is mended, the
+// first press of Reload plays: the browser's cache still holds the bad script.
+async function reloadHealsAtOnce(run) {
+    for (const fault of ["cutShort", "wrongType"]) {
+        await withFaultyScript(run, fault, async (server, page) => {
+            await expectCannotStart(page, run, `the game's script ${fault} under max-age`);
+            server[fault].delete("/rozunda.js");
+            await Promise.all([page.waitForNavigation(), page.click(".cannot-start .reload")]);
+            await waitForScreen(page, run.screens.story(0), `${fault}, mended: the first screen`);
+            await page.keyboard.press("Enter");
+            await waitForScreen(page, run.screens.story(1),
+                `${fault}, mended: the game plays at the first Reload`);
+        }, {maxAge: 3600});
+    }
+}
+
+// Reloads the page; whether it then shows the first screen and the game plays.
+async function reloadPlays(page, run, what) {
+    await page.reload();
+    try {
+        await waitForScreen(page, run.screens.story(0), `${what}: the first screen`);
+        await page.keyboard.press("Enter");
+        await waitForScreen(page, run.screens.story(1), `${what}: the game plays`);
+        return true;
+    } catch {
+        return false;
+    }
+}
+
+// Headers a host sends for one visit, on the files of the path given ("*" every file), each of
+// which keeps the game from starting on that visit; once the host is mended, the game plays
+// within two reloads, its text as it should be, whatever the worker kept on that visit.
+const oneVisitHeaders = [
+    ["*", {"Content-Security-Policy": "script-src 'self'"}],
+    ["*", {"Content-Security-Policy": "script-src 'self' 'wasm-unsafe-eval'"}],
+    ["/", {"Content-Type": "text/html; charset=iso-8859-1"}],
+];
+
+async function headersForOneVisit(run) {
+    for (const [path, set] of oneVisitHeaders) {
+        const what = `${path} with ${JSON.stringify(set)} for one visit`;
+        const server = await serve(run.options.site);
+        try {
+            server.headers.set(path, {count: Infinity, set});
+            const page = await newGamePage(run.browser, newRecord());
+            await page.goto(originOf(server) + "/");
+            await workerSettled(page, false);
+            // The host is mended.
+            server.headers.delete(path);
+            if (!await reloadPlays(page, run, `${what}, reload 1`) &&
+                !await reloadPlays(page, run, `${what}, reload 2`)) {
+                throw new Error(`${what}: the game does not play within two reloads`);
+            }
+            await page.close();
+        } finally {
+            server.close();
+        }
+    }
+}
+
+// Hosts a browser plays from whose headers are odd, for every answer of the paths given ("*"
+// every file, "kept" every file the worker keeps): each gives an offline copy once the worker
+// is in. Firefox registers no worker whose own script comes with Vary: *, whatever the script.
+const oddHeaders = [
+    ["*", {"Vary": "Accept"}],
+    ["kept", {"Vary": "*"}],
+    ["/rozunda.js", {"Content-Type": null}],
+];
+
+async function oddHeadersPlayOffline(run) {
+    const kept = ["/", ...readdirSync(run.options.site).filter((name) => name !== "index.html" &&
+        name !== "service-worker.js").map((name) => "/" + name)];
+    for (const [path, set] of oddHeaders) {
+        const what = `${path} with ${JSON.stringify(set)}`;
+        const server = await serve(run.options.site);
+        try {
+            for (const each of path === "kept" ? kept : [path]) {
+                server.headers.set(each, {count: Infinity, set});
+            }
+            const page = await newGamePage(run.browser, newRecord());
+            await page.goto(originOf(server) + "/");
+            await waitForScreen(page, run.screens.story(0), `${what}: the first screen`);
+            await workerSettled(page, false).catch((error) => {
+                throw new Error(`${what}: ${error.message}`);
+            });
+            await playsOffline(page, run, "first");
+            await page.close();
+        } finally {
+            server.close();
+        }
+    }
 }
 
 async function wrongTypeForOneVisit(run) {
@@ -128,7 +253,12 @@ async function firstVisitCutShort(run) {
 
 export const hostChecks = [
     ["the game's script missing, cut short or refused: the page says so", scriptMissingOrCut],
-    ["a script served with the wrong type for one visit: never kept, the next load plays",
+    ["a host's policy refusing any of the page's scripts: the page says so", scriptsRefused],
+    ["a script kept bad by the browser's cache: the first Reload plays once the host is mended",
+        reloadHealsAtOnce],
+    ["a script served with the wrong type for one visit: the next load plays",
         wrongTypeForOneVisit],
+    ["a policy or character set a host sent for one visit never outlives it", headersForOneVisit],
+    ["a host's Vary or missing type still gives an offline copy", oddHeadersPlayOffline],
     ["a first visit cut short heals at the next reload, and plays offline", firstVisitCutShort],
 ];

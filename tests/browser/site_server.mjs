@@ -49,6 +49,9 @@ function faultNow(faults, path) {
 // - server.wrongType.set(path, count): the whole file as text/plain, with nosniff, as a
 //   misconfigured host serves it: a browser refuses it as a script;
 // - server.missing.set(path, count): 404, as a deploy that has not uploaded the file yet;
+// - server.headers.set(path, {count, set}): the file with the headers of `set` added, or taken
+//   away where a header's value is null, as a host's setting gives them; the path "*" is every
+//   file's;
 // and server.stalls.set(path, {at, resume}): the next answer sends the file's first `at` bytes,
 // uncompressed, and the rest once the promise `resume` resolves, as a slow connection would.
 export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
@@ -86,6 +89,18 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
                 return;
             }
         }
+        for (const key of [path, "*"]) {
+            const fault = server.headers.get(key);
+            if (fault === undefined || fault.count <= 0) continue;
+            --fault.count;
+            for (const [name, value] of Object.entries(fault.set)) {
+                if (value === null) {
+                    delete headers[name];
+                } else {
+                    headers[name] = value;
+                }
+            }
+        }
         if (faultNow(server.wrongType, path)) {
             headers["Content-Type"] = "text/plain; charset=utf-8";
             headers["X-Content-Type-Options"] = "nosniff";
@@ -120,6 +135,7 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
     server.cutAt = new Map();
     server.wrongType = new Map();
     server.missing = new Map();
+    server.headers = new Map();
     server.stalls = new Map();
     return new Promise((started) => server.listen(0, "127.0.0.1", () => started(server)));
 }
