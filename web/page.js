@@ -101,22 +101,40 @@
             // Put back anew, the screen the game stopped at is a change the region says.
             screenText.replaceChildren(...screenText.childNodes);
         }
-        // Keeps the field where the player types in view as the screen's text grows.
-        field.scrollIntoView({block: "nearest", inline: "nearest"});
+        // Keeps the field where the player types in view as the screen's text grows; once the
+        // game has ended, what is in view is its end and Play again (finish), which a frame drawn
+        // after it must not scroll away, at any zoom.
+        if (!over) field.scrollIntoView({block: "nearest", inline: "nearest"});
     }
 
     // The field as wide as what it holds, so it sits inline after the last text like a
-    // terminal's line, with room for the caret. What it holds is measured in a copy laid out as
-    // the screen lays out text, so a player's own spacing or font is measured too.
+    // terminal's line, with room for the caret, and no wider than the screen (its style's
+    // max-width). What it holds is measured in a copy laid out as the screen lays out text, so a
+    // player's own spacing or font is measured too; only as much of it as the screen's width
+    // needs, so a key in a long line costs the page a short measure, not the whole line's.
     const measure = document.createElement("span");
     measure.className = "field-measure";
     measure.setAttribute("aria-hidden", "true");
     screen.append(measure);
     function fitField() {
-        measure.textContent = field.value;
-        field.style.width = `${Math.ceil(measure.getBoundingClientRect().width) + 2}px`;
-        // The block cursor stands for the caret at the line's end; elsewhere the field's own
-        // caret shows where an edit goes.
+        const value = field.value;
+        const room = screen.clientWidth;
+        let width = 0;
+        let length = Math.min(value.length, 256);
+        for (;;) {
+            measure.textContent = value.slice(0, length);
+            width = measure.getBoundingClientRect().width;
+            if (length === value.length || width > room) break;
+            length = Math.min(value.length, length * 4);
+        }
+        measure.textContent = "";
+        field.style.width = `${Math.ceil(width) + 2}px`;
+        placeCaret();
+    }
+
+    // The block cursor stands for the caret at the line's end; elsewhere the field's own caret
+    // shows where an edit goes.
+    function placeCaret() {
         const atEnd = field.selectionStart === field.value.length &&
             field.selectionEnd === field.value.length;
         screen.classList.toggle("caret-inside", !atEnd);
@@ -129,12 +147,11 @@
         return line;
     }
 
-    // The lines the player hands over are echoed as the game reads them, each read in one piece:
-    // however long a paste, the screen holds no more of it than the game has taken, and a clear
-    // takes that away again.
-    const echoDecoder = new TextDecoder();
-    function echoRead(bytes) {
-        const text = echoDecoder.decode(bytes, {stream: true});
+    // The lines the player hands over are echoed as the game reads them, each line whole where
+    // the game starts reading it: however long a paste, the screen holds no more of it than the
+    // lines the game has taken, and a clear takes that away again.
+    function echoRead() {
+        const text = lineInput.takeEcho();
         if (text !== "" && !over) stream.echo(text);
     }
 
@@ -234,7 +251,7 @@
         askForFrame();
     });
     for (const type of ["select", "selectionchange", "keyup", "click"]) {
-        field.addEventListener(type, fitField);
+        field.addEventListener(type, placeCaret);
     }
     // A click or tap on the screen gives the field the keys, unless it selects text to copy.
     screen.addEventListener("click", () => {
@@ -331,7 +348,7 @@
             // Ended meanwhile (Ctrl+C): the game reads nothing more.
             if (over) return new Promise(() => {});
         }
-        echoRead(bytes);
+        echoRead();
         return bytes;
     }
 

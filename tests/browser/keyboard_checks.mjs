@@ -103,6 +103,25 @@ async function inputEnded(run) {
     await page.close();
 }
 
+// A flight typed at the menu as a line longer than the game's reads (4,096 bytes), and as one
+// longer than the screen keeps (100,000 characters): the line is shown whole where it was typed,
+// before what the game answers, so the flight's screen shows the game's text and nothing of the
+// line, as a terminal shows it. The line is put in the field at once, as a paste would.
+async function longLineEchoedWhole(run) {
+    for (const length of [5000, 200000]) {
+        const page = await openGame(run);
+        await goToMenu(page, run, keyboard(page));
+        await page.$eval("#game-input", (field, line) => {
+            field.value = line;
+            field.dispatchEvent(new Event("input"));
+        }, "4" + "x".repeat(length));
+        await page.keyboard.press("Enter");
+        await waitForScreen(page, linesOf(run.texts.fleeRefused + run.texts.pausePrompt),
+            `a flight typed as a line of ${length + 1} characters`);
+        await page.close();
+    }
+}
+
 // Typed at the menu prompt after a letter that stays, and erased with one Backspace each: the
 // field erases whole characters, however many code points they take.
 const erasedCharacters = [
@@ -308,6 +327,7 @@ export const keyboardChecks = [
     ["a whole game on the keyboard, the end line and Play again", wholeGame],
     ["Ctrl+C", interrupted],
     ["Ctrl+D", inputEnded],
+    ["a line longer than a read is shown whole where it was typed", longLineEchoedWhole],
     ["Backspace over any character", backspaceOverAnyCharacter],
     ["Ctrl+C with text selected copies it, and the keys still go to the game", copyWithCtrlC],
     ["an Enter pressed while the page loads counts once the game starts", enterWhileLoading],

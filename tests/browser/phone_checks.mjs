@@ -173,19 +173,23 @@ async function turningThePhone(run) {
     await page.close();
 }
 
-// The commonest laptop windows, and a short phone: when the game ends, the screen's last line, the
-// end line and Play again are all in view.
+// The commonest laptop windows, a short phone, and a 1280×720 window at 300% and 400% zoom: when
+// the game ends, the screen's last line, the end line and Play again are all in view (to a pixel,
+// as engines lay out in fractions of one).
 const endWindows = [
-    {width: 1366, height: 657},
-    {width: 1280, height: 720},
-    {width: 1440, height: 789},
-    {width: 390, height: 560},
+    {viewport: {width: 1366, height: 657}},
+    {viewport: {width: 1280, height: 720}},
+    {viewport: {width: 1440, height: 789}},
+    {viewport: {width: 390, height: 560}},
+    {viewport: {width: 427, height: 240}, deviceScaleFactor: 3},
+    {viewport: {width: 320, height: 180}, deviceScaleFactor: 4},
 ];
 
 async function endInView(run) {
-    for (const viewport of endWindows) {
-        const where = `${viewport.width}×${viewport.height}`;
-        const page = await openGame(run, {viewport});
+    for (const view of endWindows) {
+        const {viewport, deviceScaleFactor = 1} = view;
+        const where = `${viewport.width}×${viewport.height} at ${deviceScaleFactor * 100}%`;
+        const page = await openGame(run, view);
         await goToMenu(page, run, keyboard(page));
         await attackToTheEnd(page, run, keyboard(page));
         await expectEndLine(page, where);
@@ -199,7 +203,8 @@ async function endInView(run) {
                 "Play again": document.querySelector(".play-again").getBoundingClientRect(),
             };
             return Object.entries(boxes).filter(([, box]) =>
-                !box || box.top < 0 || box.bottom > innerHeight).map(([name]) => name);
+                !box || box.top < -1 || box.bottom > innerHeight + 1).map(([name, box]) =>
+                `${name} (${Math.round(box?.top)} to ${Math.round(box?.bottom)} of ${innerHeight})`);
         });
         if (outOfView.length > 0) throw new Error(`${where}: out of view: ${outOfView.join(", ")}`);
         await page.close();
@@ -212,5 +217,6 @@ export const phoneChecks = [
     ["the screen inside the viewport at 320 px, at 200% and 400% zoom, on a phone and with the " +
         "text-spacing override", anyWidth],
     ["turning the phone reflows the screen", turningThePhone],
-    ["the end of the game in view on laptop windows and a short phone", endInView],
+    ["the end of the game in view on laptop windows, a short phone, and at 300% and 400% zoom",
+        endInView],
 ];

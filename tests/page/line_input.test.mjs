@@ -1,7 +1,10 @@
 // The page's line input without a browser: the lines the game reads, typed ahead or not, Ctrl+D,
-// a pasted block, and which signals of an Enter count.
+// a pasted block, what the screen echoes of each read, that what has been read is let go, and
+// which signals of an Enter count.
 import assert from "node:assert/strict";
 import {test} from "node:test";
+import {setFlagsFromString} from "node:v8";
+import {runInNewContext} from "node:vm";
 
 import "../../web/line_input.js";
 
@@ -28,6 +31,9 @@ const cases = [
         steps: (input) => input.endOfInput("12"), reads: ["12", null]},
     {name: "Ctrl+D after lines typed ahead: the lines, then the end",
         steps: (input) => { input.enter("4"); input.endOfInput(""); }, reads: ["4\n", ""]},
+    {name: "a line typed after Ctrl+D is read only after the end, where it was typed",
+        steps: (input) => { input.enterText("4\n4\n"); input.endOfInput(""); input.enter("1"); },
+        reads: ["4\n4\n", "", "1\n"]},
     {name: "nothing typed: the read waits", steps: () => {}, reads: [null]},
     {name: "nothing is taken once the game has ended",
         steps: (input) => { input.close(); input.enter("1"); }, reads: [null]},
@@ -103,9 +109,11 @@ for (const {name, value, start, end, pasted, result} of pastes) {
 }
 
 // Reads `input` through reads of the given capacities in turn until it has given `length` bytes;
-// returns what they gave, decoded whole.
+// returns what they gave, decoded whole, and checks what the screen echoes meanwhile: each line
+// once, whole, at the read that starts it, and in all the same text as was read.
 async function readAll(input, length, capacities) {
     const bytes = [];
+    const echoes = [];
     for (let index = 0; bytes.length < length; ++index) {
         let given = null;
         input.nextInput(capacities[index % capacities.length]).then((read) => { given = read; });
@@ -113,9 +121,65 @@ async function readAll(input, length, capacities) {
         assert.notEqual(given, null, `read ${index} waits with ${length - bytes.length} bytes left`);
         assert.ok(given.length <= capacities[index % capacities.length]);
         bytes.push(...given);
+        const echo = input.takeEcho();
+        if (echo !== "") {
+            assert.ok(echo.endsWith("\n"), `read ${index} echoes part of a line: ${echo}`);
+            echoes.push(echo);
+        }
     }
-    return decoder.decode(new Uint8Array(bytes));
+    const read = decoder.decode(new Uint8Array(bytes));
+    assert.equal(echoes.join(""), read);
+    return read;
 }
+
+// What the next read echoes, with its capacity.
+async function echoOfRead(input, capacity = 4096) {
+    await nextRead(input, capacity);
+    return input.takeEcho();
+}
+
+test("a line longer than a read is echoed whole at its first read, and its rest echoes nothing",
+    async () => {
+        const input = createLineInput(1000);
+        input.enterText("4" + "x".repeat(5000) + "\r\n1\n");
+        assert.equal(await echoOfRead(input), "4" + "x".repeat(5000) + "\n");
+        assert.equal(await echoOfRead(input, 905), "");
+        assert.equal(await echoOfRead(input), "1\n");
+    });
+
+test("a character cut by a read's end is echoed whole with its line", async () => {
+    const input = createLineInput();
+    input.enter("ロズンダ");
+    assert.equal(await echoOfRead(input, 4), "ロズンダ\n");
+    assert.equal(await echoOfRead(input, 4), "");
+    assert.equal(await echoOfRead(input, 4), "");
+});
+
+test("a line handed over unended by Ctrl+D is echoed as it is", async () => {
+    const input = createLineInput();
+    input.endOfInput("12");
+    assert.equal(await echoOfRead(input), "12");
+});
+
+test("a paste read to its end is let go: only what the game has yet to read is kept", async () => {
+    setFlagsFromString("--expose-gc");
+    const collect = runInNewContext("gc");
+    const input = createLineInput();
+    collect();
+    const before = process.memoryUsage().heapUsed;
+    input.enterText("4\n".repeat(10_000_000));
+    let read = 0;
+    while (read < 20_000_000) {
+        let given = null;
+        input.nextInput(1 << 20).then((bytes) => { given = bytes; });
+        await new Promise((resolve) => setImmediate(resolve));
+        read += given.length;
+        input.takeEcho();
+    }
+    collect();
+    const kept = process.memoryUsage().heapUsed - before;
+    assert.ok(kept < 5_000_000, `a 20 MB paste read whole still holds ${kept} bytes`);
+});
 
 test("a window that ends on a CR before a character beyond the BMP keeps it whole", async () => {
     const input = createLineInput(2);
