@@ -6,10 +6,11 @@
 // that frame, as served; and the time from a key press (or a tap) to the frame that shows the
 // next screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
 // 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, pastes of 20 KB, 100 KB and
-// 1 MB of each kind of line. It only measures: the README's pictures are bench/page_pictures.mjs's.
+// 1 MB of each kind of line, and a Backspace in a field that holds a line of 100,000 characters,
+// against the same in a bare text field. It only measures: the README's pictures are bench/page_pictures.mjs's.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
-//            --chromium PATH [--only loading|pastes] [--pairs N]
+//            --chromium PATH [--only loading|pastes|keys] [--pairs N]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
 import {writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
@@ -24,8 +25,8 @@ import {compressedSiteSizes, originOf, serve, siteSize} from "../tests/browser/s
 
 const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium"]);
-// --only loading (the first screen against the floor page) or --only pastes measures those
-// figures alone, with the sizes.
+// --only loading (the first screen against the floor page), --only pastes or --only keys measures
+// those figures alone, with the sizes.
 const measured = (figures) => options.only === undefined || options.only === figures;
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
@@ -225,6 +226,60 @@ async function screenChangeTime(browser, origin, profile) {
     return median(changes);
 }
 
+// A bare text field in the screen's font, in the floor page's folder: what a key costs the
+// browser alone.
+function writeBareField(folder) {
+    writeFileSync(join(folder, "field.html"), `<!doctype html>
+<html lang="ja"><head><meta charset="utf-8"><link rel="icon" href="data:,"><title>field</title>
+</head><body><input id="game-input" style="font:16px/1.5 monospace;width:60em"></body></html>
+`);
+}
+
+// Fills the field (#game-input) of the page at `url` with a line of 100,000 characters, the caret
+// at its end, and presses Backspace in it 20 times: the medians of the milliseconds from each key
+// press to the next animation frame after the field's input, which holds the browser's editing
+// and layout and what the page does on the key, and of those the page's own listeners took. (Headless Chromium's renderer closes at a Backspace in a
+// bare field of 300,000 characters or more.)
+async function backspaceTime(browser, url) {
+    const page = await profilePage(browser, profiles.desktop);
+    await page.goto(url);
+    await page.focus("#game-input");
+    await page.$eval("#game-input", (field) => {
+        field.value = "x".repeat(100000);
+        field.setSelectionRange(field.value.length, field.value.length);
+        field.dispatchEvent(new Event("input"));
+    });
+    const times = [];
+    for (let press = 0; press < 20; ++press) {
+        // Watching from before the key is sent.
+        await page.evaluate(() => {
+            window.rozundaKeyShown = new Promise((done) => {
+                const field = document.getElementById("game-input");
+                let pressed = null;
+                let handlers = 0;
+                // The page's own listeners on the field run between a listener on the window, in
+                // the capture phase, and one added to the field after them.
+                for (const type of ["keydown", "input"]) {
+                    let start = 0;
+                    addEventListener(type, () => {
+                        start = performance.now();
+                        pressed ??= start;
+                    }, {capture: true, once: true});
+                    field.addEventListener(type, () => { handlers += performance.now() - start; },
+                        {once: true});
+                }
+                field.addEventListener("input", () => requestAnimationFrame(() =>
+                    done({frame: performance.now() - pressed, handlers})), {once: true});
+            });
+        });
+        await page.keyboard.press("Backspace");
+        times.push(await page.evaluate(() => window.rozundaKeyShown));
+    }
+    await page.close();
+    return {frame: median(times.map((time) => time.frame)),
+        handlers: median(times.map((time) => time.handlers))};
+}
+
 const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 
 // The first screen against the floor page, served from `floorOrigin`, and a screen change, on
@@ -243,6 +298,14 @@ async function timings(browser, origin, floorOrigin) {
         console.log(`${profile.name}, medians of ${pairs} pairs: the frame that shows the first ` +
             `screen ${against(first.frame)}; its first contentful paint ${against(first.paint)}; ` +
             `${kilobytes(first.bytes)} loaded before the frame, as served${change}`);
+    }
+    if (measured("keys")) {
+        const game = await backspaceTime(browser, origin + "/");
+        const bare = await backspaceTime(browser, floorOrigin + "/field.html");
+        console.log(`${profiles.desktop.name}: a Backspace in a line of 100,000 characters, ` +
+            `to the next frame (median of 20): the page's field ${game.frame.toFixed(1)} ms, ` +
+            `of which its own listeners ${game.handlers.toFixed(2)} ms; a bare text field's ` +
+            `${bare.frame.toFixed(1)} ms`);
     }
     for (const {line, what} of measured("pastes") ? pastedLines : []) {
         for (const size of [20, 100, 1000]) {
@@ -263,6 +326,7 @@ await runInBrowsers({...options, firefox: undefined}, async (browser, origin) =>
     // The floor page's folder beside the site's, in its build folder, removed when done.
     await withFolder("rozunda-floor-", async (floorFolder) => {
         writeFloorPage(floorFolder);
+        writeBareField(floorFolder);
         const floorServer = await serve(floorFolder);
         try {
             await timings(browser, origin, originOf(floorServer));

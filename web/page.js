@@ -116,9 +116,17 @@
     measure.className = "field-measure";
     measure.setAttribute("aria-hidden", "true");
     screen.append(measure);
+    // A start of the line already measured wider than the screen, and the screen's width then:
+    // while the line starts with it, the field is as wide as it can be, with nothing to measure.
+    let overflowing = {start: null, room: 0};
     function fitField() {
         const value = field.value;
         const room = screen.clientWidth;
+        placeCaret();
+        if (overflowing.start !== null && room === overflowing.room &&
+            value.startsWith(overflowing.start)) {
+            return;
+        }
         let width = 0;
         let length = Math.min(value.length, 256);
         for (;;) {
@@ -127,9 +135,8 @@
             if (length === value.length || width > room) break;
             length = Math.min(value.length, length * 4);
         }
-        measure.textContent = "";
+        overflowing = {start: width > room ? value.slice(0, length) : null, room};
         field.style.width = `${Math.ceil(width) + 2}px`;
-        placeCaret();
     }
 
     // The block cursor stands for the caret at the line's end; elsewhere the field's own caret

@@ -70,8 +70,8 @@ self.addEventListener("install", (event) => {
     event.waitUntil(Promise.all(files.map((file) => fetchChecked(file, cacheMode)))
         .then(async (bodies) => {
             const cache = await caches.open(cacheName);
-            await Promise.all(files.map((file, index) =>
-                cache.put(new URL(file, self.registration.scope).href, served(file, bodies[index]))));
+            await Promise.all(files.map((file, index) => cache.put(
+                new URL(file, self.registration.scope).href, served(file, bodies[index]))));
         }));
     self.skipWaiting();
 });

@@ -204,7 +204,8 @@ async function endInView(run) {
             };
             return Object.entries(boxes).filter(([, box]) =>
                 !box || box.top < -1 || box.bottom > innerHeight + 1).map(([name, box]) =>
-                `${name} (${Math.round(box?.top)} to ${Math.round(box?.bottom)} of ${innerHeight})`);
+                `${name} (${Math.round(box?.top)} to ${Math.round(box?.bottom)} of ` +
+                `${innerHeight})`);
         });
         if (outOfView.length > 0) throw new Error(`${where}: out of view: ${outOfView.join(", ")}`);
         await page.close();
