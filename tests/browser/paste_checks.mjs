@@ -1,7 +1,10 @@
 // The page under a long paste of lines that keep the game going (flights, refused, back at the
 // menu): the live region keeps quiet while the game works through them and says the screen it
-// stops at once, and Ctrl+C ends the game at once, however much is still queued.
-import {expectStill, pasteText, pressWithControl, waitForScreen} from "./page_driver.mjs";
+// stops at once, Ctrl+C ends the game at once, however much is still queued, and Ctrl+D ends the
+// input where it was pressed, before what is typed after it.
+import {
+    expectStill, linesOf, pasteText, pressWithControl, screen, waitForScreen,
+} from "./page_driver.mjs";
 import {openGame, waitForExitStatus} from "./game_steps.mjs";
 
 // Firefox gives a page's own paste event no text, so these checks run in Chromium.
@@ -89,8 +92,27 @@ async function ctrlCDuringAPaste(run) {
     await page.close();
 }
 
+// Ctrl+D on an empty line while a long paste is still queued, then an attack typed: the game reads
+// the paste, then the end of input, where Ctrl+D was pressed, and ends with status 1 at the menu,
+// the attack typed after it never played.
+async function ctrlDDuringAPaste(run) {
+    const page = await openGame(run);
+    await pasteText(page, flightScript(run, 250000));
+    await pressWithControl(page, "d");
+    await page.keyboard.type("1");
+    await page.keyboard.press("Enter");
+    await waitForExitStatus(page, "1", "Ctrl+D during a long paste");
+    const shown = await screen(page);
+    if (shown.some((line) => line.includes(linesOf(run.texts.attackTrace)[0]))) {
+        throw new Error(`the attack typed after Ctrl+D was played:\n${shown.join("\n")}`);
+    }
+    await page.close();
+}
+
 export const pasteChecks = [
     ["a long paste: the live region quiet until the game waits, then the screen said once",
         liveRegionQuiet, pasteInChromium],
     ["a long paste: Ctrl+C ends the game at once", ctrlCDuringAPaste, pasteInChromium],
+    ["a long paste: Ctrl+D ends the input where it was pressed", ctrlDDuringAPaste,
+        pasteInChromium],
 ];
