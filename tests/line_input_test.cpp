@@ -63,6 +63,14 @@ const InputCase inputCases[] = {
     {"DecimalPointStopsNumber", "3.5\n\n1\n", "NWN", "3 W 1"},
     {"FullWidthDigitIsNoNumber", "３\n", "N", "none"},
     {"SignThenLetter", "-a\n\n2\n", "NWN", "none W 2"},
+    // The bytes around and below the two signs are no sign.
+    {"ExclamationMarkThenDigitIsNoNumber", "!1\n", "N", "none"},
+    {"HashThenDigitIsNoNumber", "#1\n", "N", "none"},
+    {"ParenthesisThenDigitIsNoNumber", "(1\n", "N", "none"},
+    {"AsteriskThenDigitIsNoNumber", "*1\n", "N", "none"},
+    {"CommaThenDigitIsNoNumber", ",1\n", "N", "none"},
+    {"FullStopThenDigitIsNoNumber", ".1\n", "N", "none"},
+    {"ControlByteThenDigitIsNoNumber", "\0011\n", "N", "none"},  // byte 1, then "1"
     {"LargestSelection", "2147483647\n", "N", "2147483647"},
     {"SmallestSelection", "-2147483648\n", "N", "-2147483648"},
     {"JustTooLarge", "2147483648\n\n1\n", "NWN", "none W 1"},

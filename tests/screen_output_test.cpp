@@ -70,17 +70,28 @@ TEST(ShowText, NothingIsWrittenOnceInputHasEnded) {
 }
 
 // A write that fails for good ends the run at once with status 2, wherever it comes: no later
-// write is tried and no more input is read, however much is left of the script.
+// write is tried and no more input is read, however much is left of the script; and when the
+// failed write is the menu's on a script that ends there, the failure still counts over the end.
 TEST(ShowText, AFailedWriteEndsTheRunAtOnce) {
-    std::string script = expected::enters(expected::entersToMenu);
-    for (int turn = 0; turn < 100; ++turn) script += "4\n\n";
-    for (const std::size_t writesBeforeFailure : {0u, 1u, 12u, 40u}) {
+    const std::string toTheMenu = expected::enters(expected::entersToMenu);
+    std::string flights = toTheMenu;
+    for (int turn = 0; turn < 100; ++turn) flights += "4\n\n";
+    const std::pair<const std::string&, std::size_t> failures[] = {
+        {flights, 0},
+        {flights, 1},
+        {flights, 12},
+        {flights, 40},
+        {toTheMenu, std::size_t{expected::entersToMenu}}};
+    for (const auto& [script, writesBeforeFailure] : failures) {
         ScriptedGame game(script, {}, 1);
         game.recorded.writesBeforeFailure = writesBeforeFailure;
-        EXPECT_EQ(playGame(game.console), outputFailedStatus);
+        EXPECT_EQ(playGame(game.console), outputFailedStatus)
+            << writesBeforeFailure << " writes before the failure";
         EXPECT_TRUE(outputFailed(game.console));
         EXPECT_EQ(game.recorded.writes, writesBeforeFailure + 1);
-        EXPECT_LT(game.input.position, script.size()) << "the rest of the script is not read";
+        if (script.size() > toTheMenu.size()) {
+            EXPECT_LT(game.input.position, script.size()) << "the rest of the script is not read";
+        }
     }
 }
 
