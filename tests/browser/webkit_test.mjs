@@ -2,11 +2,16 @@
 // WebKitGTK MiniBrowser, driven over WebDriver (webdriver_session.mjs) on the X display the
 // environment gives (webkit_guarded.sh starts one of its own). The same steps as the other
 // engines where WebDriver reaches them: the first screen from the HTML, a whole game typed to its
-// end, Ctrl+D, Play again, the worker serving the game once the host answers nothing, and the
-// game's script missing. Each check is a test of Node's test runner, in a session of its own.
+// end, one pasted whole with a real Ctrl+V from the X clipboard, Ctrl+D, Play again, the worker
+// serving the game once the host answers nothing, the game's script missing, and axe-core at the
+// first screen and the menu (with the browser checks' packages, where the test build installed
+// them). Each check is a test of Node's test runner, in a session of its own.
 //
 // Usage: node [--test-name-pattern=PATTERN] webkit_test.mjs --site DIR --expected-texts PROGRAM
-//            --driver PATH --browser PATH
+//            --driver PATH --browser PATH --xclip PATH --node-modules DIR
+import {spawn} from "node:child_process";
+import {existsSync, readFileSync} from "node:fs";
+import {join} from "node:path";
 import {test} from "node:test";
 
 import {linesOf, loadTexts, parseArguments, screensOf} from "./page_driver.mjs";
@@ -14,7 +19,8 @@ import {originOf, serve} from "./site_server.mjs";
 import {keys, startWebKit} from "./webdriver_session.mjs";
 
 const options = parseArguments(process.argv.slice(2),
-    ["site", "expected-texts", "driver", "browser"]);
+    ["site", "expected-texts", "driver", "browser", "xclip", "node-modules"]);
+const axeScript = join(options["node-modules"], "axe-core/axe.min.js");
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
 // The longest a check may take, well past the slowest on a loaded machine of two cores.
@@ -96,6 +102,21 @@ async function attackToTheEnd(browser) {
     throw new Error("the battle did not end within 100 attacks");
 }
 
+// Puts `text` on the X clipboard, as a player's copy does, for as long as `work()` runs: xclip
+// holds it, in the foreground, until it is ended.
+async function withClipboard(text, work) {
+    const holder = spawn(options.xclip, ["-quiet", "-selection", "clipboard", "-in"],
+        {stdio: ["pipe", "ignore", "inherit"]});
+    const ended = new Promise((done) => holder.once("exit", done));
+    holder.stdin.end(text);
+    try {
+        return await work();
+    } finally {
+        holder.kill();
+        await ended;
+    }
+}
+
 // A session on a server of the site of its own; `work(browser, server)` then runs in it.
 async function inWebKit(work) {
     const server = await serve(options.site);
@@ -107,6 +128,21 @@ async function inWebKit(work) {
         server.closeAllConnections?.();
         server.close();
     }
+}
+
+// The violations axe-core reports as serious or critical on the page as it stands. The script runs
+// as the driver's, which the page's policy does not govern.
+async function seriousViolations(browser) {
+    const source = readFileSync(axeScript, "utf8");
+    const violations = await browser.evaluate(`async () => {
+        ${source}
+        const found = await window.axe.run(document);
+        if (found.passes.length === 0) throw new Error("axe-core checked nothing");
+        return found.violations.filter((violation) =>
+            ["serious", "critical"].includes(violation.impact)).map((violation) =>
+            violation.id + " (" + violation.nodes.map((node) => node.target).join(" ") + ")");
+    }`);
+    return violations;
 }
 
 const checks = [
@@ -126,6 +162,20 @@ const checks = [
         await waitForScreen(browser, screens.story(0), "Play again: the first screen");
         await enter(browser);
         await waitForScreen(browser, screens.story(1), "Play again: the game plays");
+    }],
+    ["a whole game pasted with Ctrl+V, many lines at once", async (browser, server) => {
+        await browser.goto(originOf(server) + "/");
+        await waitForScreen(browser, screens.story(0), "the first screen");
+        const script = "\n".repeat(Number(texts.entersToMenu)) + "1\n\n\n\n".repeat(100);
+        await withClipboard(script, async () => {
+            await browser.evaluate(() => document.getElementById("game-input").focus());
+            await browser.pressWithControl("v");
+            await waitForExitStatus(browser, "0", "a pasted game");
+        });
+        const seen = await screenLines(browser);
+        if (![texts.winText, texts.attackLossText].some((end) => same(seen, linesOf(end)))) {
+            throw new Error(`the pasted game ends on\n${seen.join("\n")}`);
+        }
     }],
     ["Ctrl+D at the menu ends the input with status 1", async (browser, server) => {
         await browser.goto(originOf(server) + "/");
@@ -159,8 +209,20 @@ const checks = [
                 document.getElementById("game-input").readOnly;
         }), "the line that says the game could not be loaded, the field read-only");
     }],
+    ["axe-core at the first screen and at the menu", async (browser, server) => {
+        await browser.goto(originOf(server) + "/");
+        await waitForScreen(browser, screens.story(0), "the first screen");
+        const atFirst = await seriousViolations(browser);
+        await goToMenu(browser);
+        const atMenu = await seriousViolations(browser);
+        if (atFirst.length + atMenu.length > 0) {
+            throw new Error(`axe-core finds at the first screen: ${atFirst.join("; ")}; at the ` +
+                `menu: ${atMenu.join("; ")}`);
+        }
+    }, existsSync(axeScript) ? false : `no axe-core in ${options["node-modules"]}: the test ` +
+        "build installs it with the other browsers' packages"],
 ];
 
-for (const [name, check] of checks) {
-    test(name, {timeout: checkLimit}, () => inWebKit(check));
+for (const [name, check, skip = false] of checks) {
+    test(name, {skip, timeout: checkLimit}, () => inWebKit(check));
 }
