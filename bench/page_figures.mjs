@@ -16,8 +16,8 @@ import {writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
 
 import {
-    linesOf, loadTexts, median, newGamePage, newRecord, parseArguments, runInBrowsers, screensOf,
-    sleep, waitForScreen, withFolder,
+    launchBrowser, linesOf, loadTexts, median, newGamePage, newRecord, parseArguments,
+    runInBrowsers, screensOf, sleep, waitForScreen, withFolder,
 } from "../tests/browser/page_driver.mjs";
 import {keyboard, touchKeys} from "../tests/browser/game_steps.mjs";
 import {phone} from "../tests/browser/phone_checks.mjs";
@@ -60,8 +60,9 @@ async function profilePage(browser, profile) {
 }
 
 // Watches, from the start of every document, for the first animation frame whose page shows
-// `text`, and records its time from the navigation's start; and records the time the browser
-// first painted any text, its first contentful paint.
+// `text`, and records its time from the navigation's start; records the time the browser first
+// painted any text, its first contentful paint; and the largest contentful paint so far, with the
+// element it painted.
 function watchForText(page, text) {
     return page.evaluateOnNewDocument((wanted) => {
         const look = () => {
@@ -76,8 +77,22 @@ function watchForText(page, text) {
             const paint = list.getEntriesByName("first-contentful-paint")[0];
             if (paint) window.rozundaPainted = paint.startTime;
         }).observe({type: "paint", buffered: true});
+        new PerformanceObserver((list) => {
+            const largest = list.getEntries().at(-1);
+            window.rozundaLargest = {time: largest.startTime,
+                element: `${largest.element?.tagName ?? ""}.${largest.element?.className ?? ""}`};
+        }).observe({type: "largest-contentful-paint", buffered: true});
     }, text);
 }
+
+// Resolves once the page has loaded and drawn three more frames, when every paint of its loading
+// has been reported.
+const loadedAndDrawn = (page) => page.evaluate(() => new Promise((done) => {
+    const frames = (count) => (count === 0 ? setTimeout(done, 0)
+        : requestAnimationFrame(() => frames(count - 1)));
+    if (document.readyState === "complete") frames(3);
+    else addEventListener("load", () => frames(3), {once: true});
+}));
 
 // Once the page has loaded: the bytes, as served (compressed), of the page and of every file that
 // had come whole by the time `shown`.
@@ -88,20 +103,26 @@ function bytesLoadedBefore(page, shown) {
         .reduce((sum, entry) => sum + entry.encodedBodySize, 0), shown);
 }
 
-// Loads the page at `url` once; in milliseconds, the time to the first frame that shows the
-// game's first line (`frame`) and to the first contentful paint (`paint`); and the bytes loaded
-// by the frame.
-async function firstScreenTime(browser, url, profile) {
-    const page = await profilePage(browser, profile);
-    await watchForText(page, linesOf(texts.storyText0)[0]);
-    await page.goto(url);
-    await page.waitForFunction(() => window.rozundaShown !== undefined &&
-        window.rozundaPainted !== undefined, {timeout: 30000});
-    const {frame, paint} = await page.evaluate(() =>
-        ({frame: window.rozundaShown, paint: window.rozundaPainted}));
-    const bytes = await bytesLoadedBefore(page, frame);
-    await page.close();
-    return {frame, paint, bytes};
+// Loads the page at `url` once, as a first-time player does: in a browser of its own, with no
+// connection, cache or worker kept from another load. In milliseconds, the time to the first
+// frame that shows the game's first line (`frame`), to the first contentful paint (`paint`) and
+// to the largest (`largest`, and the element it painted); and the bytes loaded by the frame.
+async function firstScreenTime(url, profile) {
+    const browser = await launchBrowser("chromium", options.chromium, options["node-modules"]);
+    try {
+        const page = await profilePage(browser, profile);
+        await watchForText(page, linesOf(texts.storyText0)[0]);
+        await page.goto(url);
+        await page.waitForFunction(() => window.rozundaShown !== undefined &&
+            window.rozundaPainted !== undefined, {timeout: 30000});
+        await loadedAndDrawn(page);
+        const {frame, paint, largest} = await page.evaluate(() => ({frame: window.rozundaShown,
+            paint: window.rozundaPainted, largest: window.rozundaLargest}));
+        const bytes = await bytesLoadedBefore(page, frame);
+        return {frame, paint, largest: largest.time, largestElement: largest.element, bytes};
+    } finally {
+        await browser.close();
+    }
 }
 
 // The median of the values and their interquartile range, the middle half's spread.
@@ -115,19 +136,20 @@ function spread(values) {
 // the machine does meanwhile weighs on both alike: for the frame that shows it and for the first
 // contentful paint, the medians of each and of the pairs' ratios, with their spread; and the
 // bytes loaded.
-async function firstScreenAgainstFloor(browser, siteUrl, floorUrl, profile, pairs) {
+async function firstScreenAgainstFloor(siteUrl, floorUrl, profile, pairs) {
     const loads = [];
     for (let pair = 0; pair < pairs; ++pair) {
-        loads.push({site: await firstScreenTime(browser, siteUrl, profile),
-            floor: await firstScreenTime(browser, floorUrl, profile)});
+        loads.push({site: await firstScreenTime(siteUrl, profile),
+            floor: await firstScreenTime(floorUrl, profile)});
     }
     const figures = (time) => ({
         site: spread(loads.map((load) => load.site[time])).median,
         floor: spread(loads.map((load) => load.floor[time])).median,
         ratio: spread(loads.map((load) => load.site[time] / load.floor[time])),
     });
-    return {frame: figures("frame"), paint: figures("paint"),
-        bytes: median(loads.map((load) => load.site.bytes))};
+    const elements = [...new Set(loads.map((load) => load.site.largestElement))];
+    return {frame: figures("frame"), paint: figures("paint"), largest: figures("largest"),
+        largestElements: elements, bytes: median(loads.map((load) => load.site.bytes))};
 }
 
 // The lines a paste is made of, each with what it does: attacks end the game; a flight refused,
@@ -286,8 +308,8 @@ const kilobytes = (bytes) => `${(bytes / 1000).toFixed(1)} KB`;
 // each profile; then the pastes on the desktop.
 async function timings(browser, origin, floorOrigin) {
     for (const profile of measured("loading") ? Object.values(profiles) : []) {
-        const first = await firstScreenAgainstFloor(browser, origin + "/", floorOrigin + "/",
-            profile, pairs);
+        const first = await firstScreenAgainstFloor(origin + "/", floorOrigin + "/", profile,
+            pairs);
         const change = options.only === undefined
             ? `; a screen change ${(await screenChangeTime(browser, origin, profile)).toFixed(1)} ` +
                 "ms (median of 8)"
@@ -297,7 +319,9 @@ async function timings(browser, origin, floorOrigin) {
             `${figures.ratio.range.toFixed(3)})`;
         console.log(`${profile.name}, medians of ${pairs} pairs: the frame that shows the first ` +
             `screen ${against(first.frame)}; its first contentful paint ${against(first.paint)}; ` +
-            `${kilobytes(first.bytes)} loaded before the frame, as served${change}`);
+            `its largest contentful paint ${against(first.largest)} (${first.largestElements
+                .join(", ")}); ${kilobytes(first.bytes)} loaded before the frame, as ` +
+            `served${change}`);
     }
     if (measured("keys")) {
         const game = await backspaceTime(browser, origin + "/");
