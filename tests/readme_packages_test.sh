@@ -9,8 +9,7 @@ list=$2
 # The words of the README's `apt-get install` command, its continued lines joined.
 named=$(awk '/apt-get install/ { on = 1 } on { print; if ($0 !~ /\\$/) exit }' "$readme" |
     tr ' \\' '\n\n' | sed -n '/^install$/,$p' | sed -e '1d' -e '/^-/d' -e '/^$/d' | sort -u)
-# The list's packages: the first word of each line (a command may follow it).
-listed=$(sed -e 's/#.*//' "$list" | awk 'NF { print $1 }' | sort -u)
+listed=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list" | sort -u)
 [[ -n $named ]] || { echo "the README has no apt-get install command"; exit 1; }
 
 missing=$(comm -13 <(printf '%s\n' "$named") <(printf '%s\n' "$listed"))
