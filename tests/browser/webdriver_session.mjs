@@ -5,7 +5,7 @@
 import {spawn} from "node:child_process";
 import {createServer} from "node:net";
 
-const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+import {sleep} from "./page_driver.mjs";
 
 // A free port on 127.0.0.1, as the system hands one out.
 function freePort() {

@@ -14,7 +14,10 @@ import {existsSync, readFileSync} from "node:fs";
 import {join} from "node:path";
 import {test} from "node:test";
 
-import {linesOf, loadTexts, parseArguments, screensOf} from "./page_driver.mjs";
+import {attackToTheEnd, goToMenu} from "./game_steps.mjs";
+import {
+    linesOf, loadTexts, parseArguments, same, screen, screensOf, waitForScreen, waitUntil,
+} from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {keys, startWebKit} from "./webdriver_session.mjs";
 
@@ -23,83 +26,29 @@ const options = parseArguments(process.argv.slice(2),
 const axeScript = join(options["node-modules"], "axe-core/axe.min.js");
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
+const run = {texts, screens};
 // The longest a check may take, well past the slowest on a loaded machine of two cores.
 const checkLimit = 180000;
 
-const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
-
-// The screen's lines, as a player sees them: the document's text of the screen.
-const screenLines = (browser) => browser.evaluate(() =>
-    (document.getElementById("screen-text")?.textContent ?? "").split("\n"));
-
-const same = (seen, expected) => seen.join("\n").replace(/\n+$/, "") ===
-    expected.join("\n").replace(/\n+$/, "");
-
-// Waits, for 10 s at most, until `condition()` resolves true.
-async function waitUntil(condition, what) {
-    const deadline = Date.now() + 10000;
-    while (Date.now() < deadline) {
-        if (await condition()) return;
-        await sleep(20);
-    }
-    throw new Error(`${what}: not within 10 s`);
-}
-
-async function waitForScreen(browser, expected, what) {
-    let seen = [];
-    await waitUntil(async () => same(seen = await screenLines(browser), expected), what)
-        .catch(() => {
-            throw new Error(`${what}: the screen shows\n${seen.join("\n")}\ninstead of\n` +
-                expected.join("\n"));
-        });
-}
+// The session runs scripts in the page as puppeteer's pages do (evaluate), so the other engines'
+// waits and game steps serve it as they are; only the keys are WebDriver's own.
+const keysOf = (browser) => ({
+    enter: () => browser.type("#game-input", keys.enter),
+    digit: (digit) => browser.type("#game-input", digit),
+});
 
 const exitStatus = (browser) => browser.evaluate(() =>
     document.getElementById("screen").dataset.exitStatus ?? null);
 
 async function waitForExitStatus(browser, status, what) {
-    await waitUntil(async () => await exitStatus(browser) === status,
+    await waitUntil(browser, async () => await exitStatus(browser) === status,
         `${what}: the exit status ${status}`);
 }
 
-const enter = (browser) => browser.type("#game-input", keys.enter);
-
-// From the first screen to the battle's menu, one Enter a screen.
-async function goToMenu(browser) {
-    for (let index = 1; index <= 8; ++index) {
-        await enter(browser);
-        await waitForScreen(browser, screens.story(index), `story screen ${index + 1}`);
-    }
-    await enter(browser);
-    await waitForScreen(browser, screens.lastStory, "the last story screen");
-    await enter(browser);
-    await waitForScreen(browser, [...screens.lastStory, "", ...linesOf(texts.openingLines)],
-        "the battle's opening");
-    await enter(browser);
-    await waitForScreen(browser, screens.menu, "the menu");
-}
-
-// From the menu, attacks until the battle ends: each turn's screens one Enter each.
-async function attackToTheEnd(browser) {
-    for (let turn = 0; turn < 100; ++turn) {
-        await browser.type("#game-input", "1" + keys.enter);
-        for (const next of [texts.attackTrace, texts.attackAction, texts.monsterAttack]) {
-            await waitUntil(async () => (await screenLines(browser))[0]
-                .startsWith(linesOf(next)[0]), `the screen starting ${next}`);
-            const seen = await screenLines(browser);
-            if ([texts.winText, texts.attackLossText].some((end) => same(seen, linesOf(end)))) {
-                return;
-            }
-            await enter(browser);
-        }
-        await waitUntil(async () => {
-            const seen = await screenLines(browser);
-            return same(seen, screens.menu) ||
-                [texts.winText, texts.attackLossText].some((end) => same(seen, linesOf(end)));
-        }, "the menu or the battle's end");
-        if (await exitStatus(browser) !== null) return;
-    }
-    throw new Error("the battle did not end within 100 attacks");
+// Opens the site's page and waits for its first screen.
+async function openGame(browser, server) {
+    await browser.goto(originOf(server) + "/");
+    await waitForScreen(browser, screens.story(0), "the first screen");
 }
 
 // Puts `text` on the X clipboard, as a player's copy does, for as long as `work()` runs: xclip
@@ -146,48 +95,43 @@ async function seriousViolations(browser) {
 }
 
 const checks = [
-    ["the first screen from the page itself, then the game's own", (browser, server) =>
-        browser.goto(originOf(server) + "/").then(async () => {
-            await waitForScreen(browser, screens.story(0), "the first screen");
-            await enter(browser);
-            await waitForScreen(browser, screens.story(1), "the game's second screen");
-        })],
+    ["the first screen from the page itself, then the game's own", async (browser, server) => {
+        await openGame(browser, server);
+        await keysOf(browser).enter();
+        await waitForScreen(browser, screens.story(1), "the game's second screen");
+    }],
     ["a whole game typed to its end, and Play again", async (browser, server) => {
-        await browser.goto(originOf(server) + "/");
-        await waitForScreen(browser, screens.story(0), "the first screen");
-        await goToMenu(browser);
-        await attackToTheEnd(browser);
+        await openGame(browser, server);
+        await goToMenu(browser, run, keysOf(browser));
+        await attackToTheEnd(browser, run, keysOf(browser));
         await waitForExitStatus(browser, "0", "the battle's end");
         await browser.click(".play-again");
         await waitForScreen(browser, screens.story(0), "Play again: the first screen");
-        await enter(browser);
+        await keysOf(browser).enter();
         await waitForScreen(browser, screens.story(1), "Play again: the game plays");
     }],
     ["a whole game pasted with Ctrl+V, many lines at once", async (browser, server) => {
-        await browser.goto(originOf(server) + "/");
-        await waitForScreen(browser, screens.story(0), "the first screen");
+        await openGame(browser, server);
         const script = "\n".repeat(Number(texts.entersToMenu)) + "1\n\n\n\n".repeat(100);
         await withClipboard(script, async () => {
             await browser.evaluate(() => document.getElementById("game-input").focus());
             await browser.pressWithControl("v");
             await waitForExitStatus(browser, "0", "a pasted game");
         });
-        const seen = await screenLines(browser);
+        const seen = await screen(browser);
         if (![texts.winText, texts.attackLossText].some((end) => same(seen, linesOf(end)))) {
             throw new Error(`the pasted game ends on\n${seen.join("\n")}`);
         }
     }],
     ["Ctrl+D at the menu ends the input with status 1", async (browser, server) => {
-        await browser.goto(originOf(server) + "/");
-        await waitForScreen(browser, screens.story(0), "the first screen");
-        await goToMenu(browser);
+        await openGame(browser, server);
+        await goToMenu(browser, run, keysOf(browser));
         await browser.pressWithControl("d");
         await waitForExitStatus(browser, "1", "Ctrl+D at the menu");
     }],
     ["the worker serves the game once the host answers nothing", async (browser, server) => {
-        await browser.goto(originOf(server) + "/");
-        await waitForScreen(browser, screens.story(0), "the first screen");
-        await waitUntil(() => browser.evaluate(async () => {
+        await openGame(browser, server);
+        await waitUntil(browser, () => browser.evaluate(async () => {
             const registration = await navigator.serviceWorker.getRegistration();
             return registration?.active !== null && registration?.active !== undefined &&
                 navigator.serviceWorker.controller !== null && (await caches.keys()).length > 0;
@@ -195,13 +139,13 @@ const checks = [
         server.mounts = {};
         await browser.reload();
         await waitForScreen(browser, screens.story(0), "the host gone: the first screen");
-        await enter(browser);
+        await keysOf(browser).enter();
         await waitForScreen(browser, screens.story(1), "the host gone: the game plays");
     }],
     ["the game's script missing: the page says so", async (browser, server) => {
         server.missing.set("/rozunda.js", Infinity);
         await browser.goto(originOf(server) + "/");
-        await waitUntil(() => browser.evaluate(() => {
+        await waitUntil(browser, () => browser.evaluate(() => {
             const line = document.querySelector(".cannot-start");
             return line !== null && getComputedStyle(line).display !== "none" &&
                 line.innerText.includes("読み込めませんでした") &&
@@ -210,10 +154,9 @@ const checks = [
         }), "the line that says the game could not be loaded, the field read-only");
     }],
     ["axe-core at the first screen and at the menu", async (browser, server) => {
-        await browser.goto(originOf(server) + "/");
-        await waitForScreen(browser, screens.story(0), "the first screen");
+        await openGame(browser, server);
         const atFirst = await seriousViolations(browser);
-        await goToMenu(browser);
+        await goToMenu(browser, run, keysOf(browser));
         const atMenu = await seriousViolations(browser);
         if (atFirst.length + atMenu.length > 0) {
             throw new Error(`axe-core finds at the first screen: ${atFirst.join("; ")}; at the ` +
