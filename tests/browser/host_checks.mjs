@@ -51,21 +51,30 @@ async function expectCannotStart(page, run, what) {
     }
 }
 
-// A server of the site (with site_server.mjs's `hosting`) whose game script has the fault `fault`
-// (a map of site_server.mjs's) on every answer; `work(server, page)` then runs on a page of it.
-// The page's errors are the fault's, not the run's.
-async function withFaultyScript(run, fault, work, hosting = {}) {
+// A server of the site (with site_server.mjs's `hosting`) that `spoil(server)` sets its faults on,
+// and a page that has loaded the site from it; `work(server, page)` then runs on the page. The
+// page's errors are the host's, not the run's.
+async function onFaultyHost(run, spoil, work, hosting = {}) {
     const server = await serve(run.options.site, hosting);
     try {
-        server[fault].set("/rozunda.js", Infinity);
+        spoil(server);
         const page = await newGamePage(run.browser, newRecord());
         await page.goto(originOf(server) + "/");
-        await waitForScreen(page, run.screens.story(0), `the game's script ${fault}`);
         await work(server, page);
         await page.close();
     } finally {
         server.close();
     }
+}
+
+// A host whose game script has the fault `fault` (a map of site_server.mjs's) on every answer;
+// `work(server, page)` runs once the page shows its first screen.
+async function withFaultyScript(run, fault, work, hosting = {}) {
+    await onFaultyHost(run, (server) => server[fault].set("/rozunda.js", Infinity),
+        async (server, page) => {
+            await waitForScreen(page, run.screens.story(0), `the game's script ${fault}`);
+            await work(server, page);
+        }, hosting);
 }
 
 async function scriptMissingOrCut(run) {
@@ -96,17 +105,11 @@ const refusingPolicies = [
 
 async function scriptsRefused(run) {
     for (const policy of refusingPolicies) {
-        const server = await serve(run.options.site);
-        try {
-            server.headers.set("*", {count: Infinity, set: {"Content-Security-Policy": policy}});
-            const page = await newGamePage(run.browser, newRecord());
-            await page.goto(originOf(server) + "/");
+        await onFaultyHost(run, (server) => server.headers.set("*",
+            {count: Infinity, set: {"Content-Security-Policy": policy}}), async (server, page) => {
             await waitForScreen(page, run.screens.story(0), `the policy ${policy}`);
             await expectCannotStart(page, run, `the policy ${policy}`);
-            await page.close();
-        } finally {
-            server.close();
-        }
+        });
     }
 }
 
@@ -151,22 +154,16 @@ const oneVisitHeaders = [
 async function headersForOneVisit(run) {
     for (const [path, set] of oneVisitHeaders) {
         const what = `${path} with ${JSON.stringify(set)} for one visit`;
-        const server = await serve(run.options.site);
-        try {
-            server.headers.set(path, {count: Infinity, set});
-            const page = await newGamePage(run.browser, newRecord());
-            await page.goto(originOf(server) + "/");
-            await workerSettled(page, false);
-            // The host is mended.
-            server.headers.delete(path);
-            if (!await reloadPlays(page, run, `${what}, reload 1`) &&
-                !await reloadPlays(page, run, `${what}, reload 2`)) {
-                throw new Error(`${what}: the game does not play within two reloads`);
-            }
-            await page.close();
-        } finally {
-            server.close();
-        }
+        await onFaultyHost(run, (server) => server.headers.set(path, {count: Infinity, set}),
+            async (server, page) => {
+                await workerSettled(page, false);
+                // The host is mended.
+                server.headers.delete(path);
+                if (!await reloadPlays(page, run, `${what}, reload 1`) &&
+                    !await reloadPlays(page, run, `${what}, reload 2`)) {
+                    throw new Error(`${what}: the game does not play within two reloads`);
+                }
+            });
     }
 }
 
@@ -184,22 +181,17 @@ async function oddHeadersPlayOffline(run) {
         name !== "service-worker.js").map((name) => "/" + name)];
     for (const [path, set] of oddHeaders) {
         const what = `${path} with ${JSON.stringify(set)}`;
-        const server = await serve(run.options.site);
-        try {
+        await onFaultyHost(run, (server) => {
             for (const each of path === "kept" ? kept : [path]) {
                 server.headers.set(each, {count: Infinity, set});
             }
-            const page = await newGamePage(run.browser, newRecord());
-            await page.goto(originOf(server) + "/");
+        }, async (server, page) => {
             await waitForScreen(page, run.screens.story(0), `${what}: the first screen`);
             await workerSettled(page, false).catch((error) => {
                 throw new Error(`${what}: ${error.message}`);
             });
             await playsOffline(page, run, "first");
-            await page.close();
-        } finally {
-            server.close();
-        }
+        });
     }
 }
 
@@ -223,15 +215,13 @@ const tenMinutes = 600;
 const aDayAgo = () => new Date(Date.now() - 24 * 3600 * 1000);
 
 async function firstVisitCutShort(run) {
-    const server = await serve(run.options.site, {maxAge: tenMinutes, lastModified: aDayAgo()});
-    try {
-        // Cut inside the first screen's first character, as a host mid-deploy cuts it.
-        const firstLine = linesOf(run.texts.storyText0)[0];
-        const html = readFileSync(join(run.options.site, "index.html"));
+    // Cut inside the first screen's first character, as a host mid-deploy cuts it.
+    const firstLine = linesOf(run.texts.storyText0)[0];
+    const html = readFileSync(join(run.options.site, "index.html"));
+    await onFaultyHost(run, (server) => {
         server.cutAt.set("/", html.indexOf(Buffer.from(firstLine)) + 2);
         server.cutShort.set("/", 1);
-        const page = await newGamePage(run.browser, newRecord());
-        await page.goto(originOf(server) + "/");
+    }, async (server, page) => {
         if ((await screen(page)).length > 0) throw new Error("the page cut short shows the game");
         for (let reload = 1; ; ++reload) {
             await workerSettled(page, false);
@@ -245,10 +235,7 @@ async function firstVisitCutShort(run) {
         await page.keyboard.press("Enter");
         await waitForScreen(page, run.screens.story(1), "healed: the game plays");
         await playsOffline(page, run, "first");
-        await page.close();
-    } finally {
-        server.close();
-    }
+    }, {maxAge: tenMinutes, lastModified: aDayAgo()});
 }
 
 export const hostChecks = [
