@@ -12,7 +12,7 @@ import {
 import {originOf, serve} from "./site_server.mjs";
 
 // How long hosts often let browsers keep a file: an hour.
-const hostMaxAge = 3600;
+export const hostMaxAge = 3600;
 
 // Waits until the page's service worker is active, has no newer one still installing, and its
 // files are kept. With `lookForNewer`, it first asks the host for a newer worker, as a load does,
@@ -35,7 +35,7 @@ export async function workerSettled(page, lookForNewer = true) {
 
 // A copy of the site as a later release named `name`: the page says so, and the worker has its
 // digest and a version of its own, as the build would write them.
-function laterRelease(site, folder, name) {
+export function laterRelease(site, folder, name) {
     cpSync(resolve(site), folder, {recursive: true});
     const page = join(folder, "index.html");
     const text = readFileSync(page, "utf8")
@@ -53,7 +53,7 @@ const releaseShown = (page) => page.evaluate(() =>
 
 // Reloads the page until it shows the release named `name`, at most three times; each reload
 // plays.
-async function reachRelease(page, run, name) {
+export async function reachRelease(page, run, name) {
     for (let reloads = 1; await releaseShown(page) !== name; ++reloads) {
         if (reloads > 3) throw new Error(`the release ${name} did not show within three reloads`);
         await page.reload();

@@ -3,7 +3,8 @@
 // environment gives (webkit_guarded.sh starts one of its own). The same steps as the other
 // engines where WebDriver reaches them: the first screen from the HTML, a whole game typed to its
 // end, one pasted whole with a real Ctrl+V from the X clipboard, Ctrl+D, Play again, the worker
-// serving the game once the host answers nothing, the game's script missing, and axe-core at the
+// serving the game once the host answers nothing, a new release reaching the page over a host's
+// max-age and then playing with the host gone, the game's script missing, and axe-core at the
 // first screen and the menu (with the browser checks' packages, where the test build installed
 // them). Each check is a test of Node's test runner, in a session of its own.
 //
@@ -17,7 +18,9 @@ import {test} from "node:test";
 import {attackToTheEnd, goToMenu} from "./game_steps.mjs";
 import {
     linesOf, loadTexts, parseArguments, same, screen, screensOf, waitForScreen, waitUntil,
+    withFolder,
 } from "./page_driver.mjs";
+import {hostMaxAge, laterRelease, reachRelease, workerSettled} from "./release_checks.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {keys, startWebKit} from "./webdriver_session.mjs";
 
@@ -66,9 +69,10 @@ async function withClipboard(text, work) {
     }
 }
 
-// A session on a server of the site of its own; `work(browser, server)` then runs in it.
-async function inWebKit(work) {
-    const server = await serve(options.site);
+// A session on a server of the site of its own, served with `hosting` (site_server.mjs);
+// `work(browser, server)` then runs in it.
+async function inWebKit(work, hosting = {}) {
+    const server = await serve(options.site, hosting);
     const browser = await startWebKit(options.driver, options.browser);
     try {
         await work(browser, server);
@@ -142,6 +146,21 @@ const checks = [
         await keysOf(browser).enter();
         await waitForScreen(browser, screens.story(1), "the host gone: the game plays");
     }],
+    ["a new release over a host that sends max-age, within three reloads, plays with the host gone",
+        async (browser, server) => {
+            await openGame(browser, server);
+            await workerSettled(browser);
+            await withFolder("rozunda-release-", async (folder) => {
+                laterRelease(options.site, join(folder, "next"), "next");
+                server.mounts = {"/": join(folder, "next")};
+                await reachRelease(browser, run, "next");
+                server.mounts = {};
+            });
+            await browser.reload();
+            await waitForScreen(browser, screens.story(0), "the new release, the host gone");
+            await keysOf(browser).enter();
+            await waitForScreen(browser, screens.story(1), "the new release plays, the host gone");
+        }, false, {maxAge: hostMaxAge}],
     ["the game's script missing: the page says so", async (browser, server) => {
         server.missing.set("/rozunda.js", Infinity);
         await browser.goto(originOf(server) + "/");
@@ -166,6 +185,6 @@ const checks = [
         "build installs it with the other browsers' packages"],
 ];
 
-for (const [name, check, skip = false] of checks) {
-    test(name, {skip, timeout: checkLimit}, () => inWebKit(check));
+for (const [name, check, skip = false, hosting = {}] of checks) {
+    test(name, {skip, timeout: checkLimit}, () => inWebKit(check, hosting));
 }
