@@ -1,6 +1,9 @@
 // Setting up and opening the battle, and the status block and pause its screens share.
 #include "battle/battle_state.h"
 
+#include "console/line_input.h"
+#include "console/screen_output.h"
+
 namespace {
 
 constexpr std::int32_t startingValue = 100;

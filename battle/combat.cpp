@@ -1,6 +1,10 @@
 // Attack, defend and magic: the heroine's action, the monster's answer and the end test.
 #include "battle/combat.h"
 
+#include "console/line_input.h"
+#include "console/rolls.h"
+#include "console/screen_output.h"
+
 namespace {
 
 constexpr int heroineDamageRange = 50;

@@ -3,6 +3,7 @@
 
 #include "battle/battle_state.h"
 #include "battle/turn_loop.h"
+#include "console/screen_output.h"
 #include "prologue/prologue.h"
 
 int playGame(Console& console) {

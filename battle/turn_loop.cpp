@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "battle/combat.h"
+#include "console/line_input.h"
+#include "console/screen_output.h"
 
 namespace {
 

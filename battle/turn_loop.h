@@ -1,4 +1,4 @@
-// The battle from its opening to its end: the menu, the command table and the flee command.
+// The battle played from its opening to its end.
 #pragma once
 
 #include "battle/battle_state.h"

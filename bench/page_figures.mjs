@@ -7,7 +7,8 @@
 // next screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
 // 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, pastes of 20 KB, 100 KB and
 // 1 MB of each kind of line, and a Backspace in a field that holds a line of 100,000 characters,
-// against the same in a bare text field. It only measures: the README's pictures are bench/page_pictures.mjs's.
+// against the same in a bare text field. It only measures: resources/make_pictures.mjs retakes the
+// README's pictures.
 //
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH [--only loading|pastes|keys] [--pairs N]

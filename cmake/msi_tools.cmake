@@ -6,7 +6,7 @@
 # MISSING the Debian packages that are missing of these.
 function(rozunda_find_msi_tools missing)
     set(packages ${${missing}})
-    rozunda_find_test_tool(ROZUNDA_WIXL wixl wixl packages)
+    rozunda_find_tool(ROZUNDA_WIXL wixl wixl packages)
     execute_process(COMMAND /usr/bin/python3 -c "import gi; gi.require_version('Libmsi', '1.0')"
         RESULT_VARIABLE no_libmsi OUTPUT_QUIET ERROR_QUIET)
     if(no_libmsi)

@@ -3,9 +3,11 @@
 # one command), the closing summary lists it as skipped and its output (`ctest -V`) says why.
 # Under CI (CI=true) a missing tool is an error instead: CI must run every test.
 
-# Finds `program` into the cache variable `variable`. When it is missing, appends `package`, the
-# Debian package that brings it, to the list named by `missing`.
-function(rozunda_find_test_tool variable program package missing)
+# Finds `program`, a tool that a test or a part of what ships needs (wixl for the installer, a
+# sub-build's compiler), into the cache variable `variable`. When it is missing, appends
+# `package`, the Debian package that brings it, to the list named by `missing`, for the caller to
+# skip what needs it.
+function(rozunda_find_tool variable program package missing)
     find_program(${variable} NAMES ${program})
     if(NOT ${variable})
         set(packages ${${missing}})

@@ -8,7 +8,7 @@ set(ROZUNDA_WINDOWS_BUILD_MISSING "")
 if(NOT ROZUNDA_WINDOWS_TESTS)
     return()
 endif()
-rozunda_find_test_tool(ROZUNDA_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64
+rozunda_find_tool(ROZUNDA_MINGW_CXX x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64
     ROZUNDA_WINDOWS_BUILD_MISSING)
 if(NOT EXISTS /usr/src/googletest/googletest/CMakeLists.txt)
     list(APPEND ROZUNDA_WINDOWS_BUILD_MISSING googletest)

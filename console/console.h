@@ -1,11 +1,11 @@
-// The game's console: pending input, buffered output and the rolls, with the operations every
-// screen is built from.
+// The game's console: where its input comes from, where its output goes and where its rolls come
+// from, and how its run stands. What a screen is built from is declared beside the file that
+// defines it: line_input.h (the waits and the menu's read), screen_output.h (the texts and the
+// clear) and rolls.h (the rolls).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <optional>
 #include <string_view>
 
 // Where input bytes come from: fills `into` with up to `capacity` bytes and returns how many; 0
@@ -61,25 +61,6 @@ struct Console {
     RunState run = RunState::playing;
 };
 
-// Writes a text with each "%d" replaced, in order, by the next value in signed decimal.
-void showText(Console& console, std::string_view text,
-              std::initializer_list<std::int32_t> values = {});
-
-// Blanks the screen and puts the cursor at the top-left.
-void clearScreen(Console& console);
-
-// Discards the rest of the line already started, then waits for a line and consumes its first
-// character; the rest of that line stays pending.
-void waitForEnter(Console& console);
-
-// Reads a decimal integer with an optional sign after any white space, as the menu does. Gives no
-// number when no digit follows, or when the number does not fit in 32 bits; the character that
-// stopped the read stays pending.
-std::optional<std::int32_t> readNumber(Console& console);
-
-// The generator's next value reduced modulo n (n > 0): a number from 0 to n - 1.
-int roll(Console& console, int n);
-
 // Whether a wait has found the input at its end.
 inline bool inputEnded(const Console& console) { return console.run == RunState::inputEnded; }
 
@@ -88,6 +69,3 @@ inline bool outputFailed(const Console& console) { return console.run == RunStat
 
 // Whether the run is stopping before the battle's end: the input ended or the output failed.
 inline bool runStopped(const Console& console) { return console.run != RunState::playing; }
-
-// Writes out what the screen being built holds.
-void flushOutput(Console& console);

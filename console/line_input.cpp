@@ -1,7 +1,8 @@
 // Reading the player's input: the wait for Enter and the number typed at the menu.
 #include <climits>
 
-#include "console/console.h"
+#include "console/line_input.h"
+#include "console/screen_output.h"
 
 namespace {
 

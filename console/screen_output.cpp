@@ -2,7 +2,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "console/console.h"
+#include "console/screen_output.h"
 
 namespace {
 

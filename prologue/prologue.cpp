@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "console/line_input.h"
+#include "console/screen_output.h"
 #include "prologue/story.h"
 
 namespace {

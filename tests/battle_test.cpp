@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/combat.h"
+#include "console/line_input.h"
 #include "expected_screens.h"
 #include "named_cases.h"
 #include "scripted_game.h"

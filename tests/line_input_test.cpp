@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/line_input.h"
 #include "named_cases.h"
 #include "scripted_game.h"
 

@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/line_input.h"
 #include "console/platform/system_console.h"
+#include "console/screen_output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The story before the battle, and the whole run from the first screen to its exit status.
+// The story before the battle: its ten screens, each opened by one line.
 #include <gtest/gtest.h>
 
 #include "battle/game.h"
@@ -23,23 +23,6 @@ TEST(Prologue, ALineOfSeveralCharactersAdvancesOneScreenOnly) {
     EXPECT_EQ(screens[1], expected::storyScreen(1));
     EXPECT_EQ(screens[2], expected::storyScreen(2));
     EXPECT_TRUE(inputEnded(game.console));
-}
-
-TEST(Game, PlayedToItsEndExitsWithZero) {
-    std::string script = expected::enters(expected::entersToMenu);
-    for (int turn = 0; turn < 3; ++turn) script += "1\n\n\n\n";
-    ScriptedGame game(script, {49, 0, 49, 0, 49, 0});
-    EXPECT_EQ(playGame(game.console), battleEndedStatus);
-    EXPECT_EQ(game.screens().back(), expected::winText);
-}
-
-TEST(Game, EndOfInputDuringATurnExitsWithOneAndWritesNothingAfterTheWait) {
-    const std::string script = expected::enters(expected::entersToMenu) + "1\n";
-    ScriptedGame game(script, {49, 49, 49});
-    EXPECT_EQ(playGame(game.console), inputEndedStatus);
-    EXPECT_EQ(game.screens().back(), expected::join({expected::attackTrace, "1"}) +
-                                         expected::status(100, 100, 100) +
-                                         expected::join({"\n", expected::pausePrompt}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "battle/game.h"
+#include "console/line_input.h"
+#include "console/screen_output.h"
 #include "expected_screens.h"
 #include "scripted_game.h"
 

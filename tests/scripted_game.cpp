@@ -1,6 +1,8 @@
 // The scripted console used by the game's tests.
 #include "scripted_game.h"
 
+#include "console/screen_output.h"
+
 ScriptedGame::ScriptedGame(std::string_view inputBytes, std::vector<std::uint32_t> rollValues,
                            std::size_t chunkSize)
     : inputBytes(inputBytes), rollValues(std::move(rollValues)) {

@@ -3,6 +3,7 @@
 // The two calls to the page are defined in web/console_library.js, which says what the page
 // provides for them.
 #include "console/platform/system_console.h"
+#include "console/screen_output.h"
 
 extern "C" {
 // Waits for the page to hand over input: up to `capacity` bytes of the lines typed so far, or 0

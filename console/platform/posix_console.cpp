@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "console/line_input.h"
 #include "console/platform/system_console.h"
+#include "console/screen_output.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/line_input.h"
 #include "console/platform/system_console.h"
 #include "console/platform/windows_text.h"
+#include "console/screen_output.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // tap. The cursor is kept still so the pictures show it. This is the command's one job: each
 // picture is taken into a file beside its place and takes the place only once both are taken.
 //
-// Usage: node bench/page_pictures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
+// Usage: node resources/make_pictures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH --desktop FILE --phone FILE
 // (the README's are resources/screenshot.png and resources/screenshot-phone.png)
 import {renameSync, rmSync} from "node:fs";
