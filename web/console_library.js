@@ -1,9 +1,9 @@
 // The meeting point of the game and its page: the two calls the game's console makes
-// (console/platform/browser_console.cpp) and what the page (web/page.js) provides for them.
+// (console/platform/browser_console.cpp) and what the page (web/game_run.js) provides for them.
 // Linked into rozunda.js with Emscripten's --js-library (cmake/web_site.cmake).
 //
 // The page provides, on the global Module object, before rozunda.js is loaded (web/index.html
-// loads page.js, then rozunda.js):
+// loads the page's scripts, page.js, then rozunda.js):
 //   Module.rozundaPage.nextInput(capacity)  a promise of a Uint8Array of at most `capacity` bytes:
 //                                           the UTF-8 of the lines typed so far, each ended by
 //                                           Enter; an empty array once the input has ended

@@ -1,9 +1,12 @@
 // The page while the game loads, inline right after the screen: the first screen is already shown,
 // so the field takes the keys soon (unless the page is inside a game portal's frame), each Enter
-// pressed before the game has started is kept, with the line it ended, for page.js to hand over,
-// and a game that never starts (its script missing, cut short or refused) is said so under the
-// screen rather than left at a screen that will never move. That this script runs is marked on
-// the page ("scripted"): where it never does, the style says the game cannot start instead.
+// pressed before the game has started is kept, with the line it ended, and a game that never
+// starts (its script missing, cut short or refused) is said so under the screen rather than left
+// at a screen that will never move. That this script runs is marked on the page ("scripted"):
+// where it never does, the style says the game cannot start instead.
+// Takes nothing from the other scripts, which come after it. Gives, on globalThis.rozunda:
+// takeEarlyLines and cannotStart, for web/game_run.js, which sets `started` there once the game
+// starts.
 "use strict";
 
 (() => {
@@ -17,7 +20,7 @@
         field.value = "";
     };
     form.addEventListener("submit", keep);
-    // An Enter pressed before the field has the focus counts too, as page.js counts it, but
+    // An Enter pressed before the field has the focus counts too, as web/player_input.js counts it, but
     // inside a game portal's frame, which takes no key before the player's first click.
     const keepEnter = (event) => {
         if (event.key === "Enter" && document.activeElement === document.body &&
@@ -26,9 +29,9 @@
         }
     };
     document.addEventListener("keydown", keepEnter);
-    const page = (globalThis.rozunda ??= {});
-    // page.js takes the lines kept so far, and from then on every Enter is its own.
-    page.takeEarlyLines = () => {
+    const rozunda = (globalThis.rozunda ??= {});
+    // web/game_run.js takes the lines kept so far, and from then on every Enter is the page's.
+    rozunda.takeEarlyLines = () => {
         form.removeEventListener("submit", keep);
         document.removeEventListener("keydown", keepEnter);
         return lines;
@@ -37,9 +40,9 @@
     // The game could not be loaded or started: the field takes no more input, the cursor and the
     // keys go, and the line under the screen, a status that screen readers say once, tells the
     // player what to do, with its link that loads the page again.
-    page.cannotStart = () => {
-        if (page.failed) return;
-        page.failed = true;
+    rozunda.cannotStart = () => {
+        if (rozunda.failed) return;
+        rozunda.failed = true;
         form.removeEventListener("submit", keep);
         document.removeEventListener("keydown", keepEnter);
         field.readOnly = true;
@@ -69,7 +72,7 @@
     // Every script has run by the page's load: the game has started unless something kept it from
     // it.
     addEventListener("load", () => {
-        if (!page.started) page.cannotStart();
+        if (!rozunda.started) rozunda.cannotStart();
     });
 
     // In a task after the first frame, what is under the screen comes, and the field takes the
@@ -77,6 +80,6 @@
     // screen.
     requestAnimationFrame(() => setTimeout(() => {
         document.documentElement.classList.add("after-first-frame");
-        if (window.self === window.top && !page.failed) field.focus();
+        if (window.self === window.top && !rozunda.failed) field.focus();
     }));
 })();

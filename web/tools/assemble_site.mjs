@@ -6,11 +6,11 @@
 //   the first screen, and it is small, so it comes soon: the scripts that play come beside it.
 //   The page's policy allows the inline script by its SHA-256 digest, and refuses any other.
 // - page.js, the page's scripts in the order they run (each uses what the ones before it define,
-//   and web/page.js starts the page), with the style of what they bring (web/page_late.css), which
+//   and says so at its top; web/game_run.js, the last, starts the page), with the style of what they bring (web/page_late.css), which
 //   the first frame does not need; and the game's rozunda.js. index.html loads both, deferred, so
 //   they are fetched while it is read and run, page.js first, once it is.
 // - the web app manifest and the icons it names, and the favicon;
-// - service-worker.js, with every file's SHA-256 digest, which it checks before keeping a file
+// - service-worker.js, from web/service-worker.js, with every file's SHA-256 digest, which it checks before keeping a file
 //   for offline play, and a version made of them all.
 // Also writes the list of the site's files, for the portals' zip, and prints the site's size.
 //
@@ -35,7 +35,8 @@ const site = (name) => join(options.site, name);
 const sha256 = (bytes, encoding) => createHash("sha256").update(bytes).digest(encoding);
 
 // The page's scripts, in the order they run.
-const pageScripts = ["screen_stream.js", "line_input.js", "page.js"].map(web);
+const pageScripts = ["screen_stream.js", "line_input.js", "screen_drawing.js", "player_input.js",
+    "game_run.js"].map(web);
 
 // The script that runs inside the page, and its digest as the policy names it.
 function inlineScript(file) {
@@ -107,7 +108,7 @@ function writeWorker(files) {
     for (const name of [...files].sort()) digests[name] = sha256(readFileSync(site(name)), "hex");
     const version = sha256(Object.entries(digests).map(([name, digest]) => `${name} ${digest}\n`)
         .join(""), "hex").slice(0, 16);
-    const worker = withoutLineComments(readFileSync(web("service_worker.js"), "utf8"))
+    const worker = withoutLineComments(readFileSync(web("service-worker.js"), "utf8"))
         .replace("@ROZUNDA_SITE_VERSION@", () => version)
         .replace("@ROZUNDA_SITE_DIGESTS@", () => JSON.stringify(digests, null, 4));
     writeFileSync(site("service-worker.js"), worker);
