@@ -78,17 +78,18 @@ unpack_out_of_order() {
     rm -rf "$staging"
 }
 
-# Makes the release in FOLDER: as this script's own user, or as the user USER:GROUP, who is given
-# the folder, run through the command after it; with the environment's settings after `env`.
-# Usage: release_in FOLDER [USER:GROUP COMMAND...]
+# Makes the release in FOLDER in the time zone TIMEZONE and the locale LOCALE: as this script's
+# own user, or, given OWNER (USER:GROUP), as that user, who is given the folder, run through
+# COMMAND.
+# Usage: release_in FOLDER TIMEZONE LOCALE [OWNER COMMAND...]
 release_in() {
-    local folder=$1 owner=${2:-}
-    shift $(($# > 1 ? 2 : 1))
+    local folder=$1 timezone=$2 locale=$3 owner=${4:-}
+    local as_owner=("${@:5}")
     # A home of its own beside the folder, where rpm keeps its database: nothing of it lands in
     # the sources, nor in a source tarball made from them.
     mkdir -p "$folder.home"
     [[ -z $owner ]] || chown -R "$owner" "$folder" "$folder.home"
-    (cd "$folder" && "$@" env HOME="$folder.home" "${settings[@]}" \
+    (cd "$folder" && "${as_owner[@]}" env HOME="$folder.home" TZ="$timezone" LC_ALL="$locale" \
         cmake --workflow --preset release) > "$folder.log" 2>&1 ||
         { tail -n 60 "$folder.log"; echo "the release in $folder failed"; exit 1; }
 }
@@ -96,8 +97,7 @@ release_in() {
 first=$work/first
 committed_copy "$first"
 # The first release in UTC and the C locale; the second varies them where it is asked to.
-settings=(TZ=UTC LC_ALL=C)
-release_in "$first"
+release_in "$first" UTC C
 artifacts=$first/build/release/artifacts
 
 second=$work/second
@@ -107,8 +107,9 @@ if varies tarball; then
     unpack_out_of_order "$artifacts/rozunda-$version.tar.gz" "$second"
     [[ ! -e $second/.git ]] || { echo "the source tarball holds .git"; exit 1; }
 fi
-varies timezone && settings[0]=TZ=Etc/GMT-14
-varies locale && settings[1]=LC_ALL=C.UTF-8
+timezone=UTC locale=C
+varies timezone && timezone=Etc/GMT-14
+varies locale && locale=C.UTF-8
 # The second release outside the build folder, where it varies the file system (on tmpfs, which
 # gives a folder another size than ext4 does and lists it newest first) or the user (in a folder
 # the unprivileged user owns, in one it may enter, whatever the checkout's folders let others do).
@@ -146,9 +147,9 @@ if [[ -n $outside_base ]]; then
 fi
 [[ -d $second ]] || committed_copy "$second"
 if varies umask; then
-    (umask 077 && release_in "$second" "${as_other_user[@]}")
+    (umask 077 && release_in "$second" "$timezone" "$locale" "${as_other_user[@]}")
 else
-    release_in "$second" "${as_other_user[@]}"
+    release_in "$second" "$timezone" "$locale" "${as_other_user[@]}"
 fi
 echo "the second release varied: ${variations[*]}"
 
