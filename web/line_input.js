@@ -2,6 +2,8 @@
 // with Enter goes to the game with its line break, lines typed ahead wait for the game's next
 // reads, Ctrl+D on an empty line ends the input where it was pressed, and each line is echoed
 // whole where the game reads it. The editing of a line is the text field's.
+// Takes nothing from the other scripts. Gives, on globalThis.rozunda: createLineInput and
+// createEnterCounter, for web/game_run.js, and pasteLines, for web/player_input.js.
 "use strict";
 
 globalThis.rozunda ??= {};

@@ -7,6 +7,8 @@
 // showing it twice. A screen keeps its last thousand lines, as a terminal keeps its scrollback:
 // a flood of empty lines at the menu, which the game reads on and on, never makes the page lay
 // out more than that.
+// Takes nothing from the other scripts. Gives: globalThis.rozunda.createScreenStream, for
+// web/game_run.js.
 "use strict";
 
 globalThis.rozunda ??= {};
