@@ -19,13 +19,8 @@ documents=(README.md CONTRIBUTING.md SECURITY.md NEWS.md docs/*.md)
 failures=0
 fail() { echo "$1: $2"; failures=$((failures + 1)); }
 
-# The sources' files: those git tracks, or in sources without .git every file but build trees'.
-if [[ -e .git ]]; then
-    mapfile -t sources < <(git ls-files)
-else
-    mapfile -t sources < <(find . -type d -exec test -e '{}/CMakeCache.txt' ';' -prune -o \
-        -type f -printf '%P\n')
-fi
+# The sources' files, as the source tarball holds them.
+mapfile -d '' -t sources < <(bash cmake/scripts/source_files.sh .)
 declare -A top_level=() basenames=()
 for file in "${sources[@]}"; do
     top_level[${file%%/*}]=1
