@@ -261,8 +261,9 @@ function writeBareField(folder) {
 // Fills the field (#game-input) of the page at `url` with a line of 100,000 characters, the caret
 // at its end, and presses Backspace in it 20 times: the medians of the milliseconds from each key
 // press to the next animation frame after the field's input, which holds the browser's editing
-// and layout and what the page does on the key, and of those the page's own listeners took. (Headless Chromium's renderer closes at a Backspace in a
-// bare field of 300,000 characters or more.)
+// and layout and what the page does on the key, and of those the page's own listeners took.
+// (Headless Chromium's renderer closes at a Backspace in a bare field of 300,000 characters or
+// more.)
 async function backspaceTime(browser, url) {
     const page = await profilePage(browser, profiles.desktop);
     await page.goto(url);

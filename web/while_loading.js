@@ -20,8 +20,8 @@
         field.value = "";
     };
     form.addEventListener("submit", keep);
-    // An Enter pressed before the field has the focus counts too, as web/player_input.js counts it, but
-    // inside a game portal's frame, which takes no key before the player's first click.
+    // An Enter pressed before the field has the focus counts too, as web/player_input.js counts
+    // it, but inside a game portal's frame, which takes no key before the player's first click.
     const keepEnter = (event) => {
         if (event.key === "Enter" && document.activeElement === document.body &&
             window.self === window.top) {

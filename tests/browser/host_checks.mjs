@@ -13,7 +13,7 @@ import {
     linesOf, newGamePage, newRecord, screen, waitForScreen, waitUntil,
 } from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
-import {playsOffline, workerSettled} from "./release_checks.mjs";
+import {hostMaxAge, playsOffline, workerSettled} from "./release_checks.mjs";
 
 // Once the next two frames are drawn, whatever a key pressed before them did is on the screen.
 const twoFrames = (page) => page.evaluate(() => new Promise((done) =>
@@ -125,7 +125,7 @@ async function reloadHealsAtOnce(run) {
             await page.keyboard.press("Enter");
             await waitForScreen(page, run.screens.story(1),
                 `${fault}, mended: the game plays at the first Reload`);
-        }, {maxAge: 3600});
+        }, {maxAge: hostMaxAge});
     }
 }
 

@@ -105,10 +105,10 @@ const violationMark = "rozunda-test policy refused: ";
 
 // A new page, in a browser context of its own (or in `view.context`, to share one origin's storage
 // with other pages), shown as `view` says: {viewport, deviceScaleFactor, isMobile, hasTouch} as on
-// a phone, {reducedMotion: "reduce"}. It asks the game's page for its test hook (see web/game_run.js).
-// Every request, every script error and every Content-Security-Policy violation goes into `record`
-// (requests, errors, violations); the page's own violations are in window.rozundaTest.violations
-// too. Closing the page closes the context it made.
+// a phone, {reducedMotion: "reduce"}. It asks the game's page for its test hook (see
+// web/game_run.js). Every request, every script error and every Content-Security-Policy violation
+// goes into `record` (requests, errors, violations); the page's own violations are in
+// window.rozundaTest.violations too. Closing the page closes the context it made.
 export async function newGamePage(browser, record, view = {}) {
     const context = view.context ?? await browser.createBrowserContext();
     const page = await context.newPage();

@@ -60,6 +60,12 @@ export async function startWebKit(driverPath, browserPath) {
         "webkitgtk:browserOptions": {binary: browserPath, args: ["--automation"]},
     }}});
     const path = (rest) => `/session/${session.sessionId}${rest}`;
+    // The session's path of the element that `selector` finds.
+    const elementPath = async (selector) => {
+        const element = await call("POST", path("/element"),
+            {using: "css selector", value: selector});
+        return path(`/element/${Object.values(element)[0]}`);
+    };
 
     return {
         // Loads `url` and waits for its load.
@@ -77,22 +83,14 @@ export async function startWebKit(driverPath, browserPath) {
             return value;
         }),
         // Types `text` into the element that `selector` finds, as a keyboard would.
-        type: async (selector, text) => {
-            const element = await call("POST", path("/element"),
-                {using: "css selector", value: selector});
-            const id = Object.values(element)[0];
-            await call("POST", path(`/element/${id}/value`), {text});
-        },
+        type: async (selector, text) =>
+            call("POST", `${await elementPath(selector)}/value`, {text}),
         // Presses `key` with Control held, on the focused element.
         pressWithControl: (key) => call("POST", path("/actions"), {actions: [{type: "key",
             id: "keyboard", actions: [{type: "keyDown", value: keys.control},
                 {type: "keyDown", value: key}, {type: "keyUp", value: key},
                 {type: "keyUp", value: keys.control}]}]}),
-        click: async (selector) => {
-            const element = await call("POST", path("/element"),
-                {using: "css selector", value: selector});
-            await call("POST", path(`/element/${Object.values(element)[0]}/click`), {});
-        },
+        click: async (selector) => call("POST", `${await elementPath(selector)}/click`, {}),
         async close() {
             await call("DELETE", path("")).catch(() => {});
             driver.kill();

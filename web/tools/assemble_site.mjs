@@ -6,12 +6,13 @@
 //   the first screen, and it is small, so it comes soon: the scripts that play come beside it.
 //   The page's policy allows the inline script by its SHA-256 digest, and refuses any other.
 // - page.js, the page's scripts in the order they run (each uses what the ones before it define,
-//   and says so at its top; web/game_run.js, the last, starts the page), with the style of what they bring (web/page_late.css), which
-//   the first frame does not need; and the game's rozunda.js. index.html loads both, deferred, so
-//   they are fetched while it is read and run, page.js first, once it is.
+//   and says so at its top; web/game_run.js, the last, starts the page), with the style of what
+//   they bring (web/page_late.css), which the first frame does not need; and the game's
+//   rozunda.js. index.html loads both, deferred, so they are fetched while it is read and run,
+//   page.js first, once it is.
 // - the web app manifest and the icons it names, and the favicon;
-// - service-worker.js, from web/service-worker.js, with every file's SHA-256 digest, which it checks before keeping a file
-//   for offline play, and a version made of them all.
+// - service-worker.js, from web/service-worker.js, with every file's SHA-256 digest, which it
+//   checks before keeping a file for offline play, and a version made of them all.
 // Also writes the list of the site's files, for the portals' zip, and prints the site's size.
 //
 // Usage: node assemble_site.mjs --web DIR --icons DIR --game rozunda.js
