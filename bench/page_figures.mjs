@@ -126,6 +126,34 @@ async function firstScreenTime(url, profile) {
     }
 }
 
+// Loads the page at `url` as a returning player does: a first visit in a browser of its own,
+// until its service worker keeps the site and controls a page; then, in a new page of the same
+// browser, throttled as the profile says, the visit measured as firstScreenTime measures one.
+async function repeatScreenTime(url, profile) {
+    const browser = await launchBrowser("chromium", options.chromium, options["node-modules"]);
+    try {
+        const context = await browser.createBrowserContext();
+        const first = await newGamePage(browser, record, {...profile.context, context});
+        await first.goto(url);
+        await first.waitForFunction(async () => navigator.serviceWorker.controller !== null ||
+            ((await navigator.serviceWorker.getRegistration())?.active ?? null) !== null &&
+            (await caches.keys()).length > 0, {timeout: 30000});
+        await first.close();
+        const page = await profilePage(browser, {...profile,
+            context: {...profile.context, context}});
+        await watchForText(page, linesOf(texts.storyText0)[0]);
+        await page.goto(url);
+        await page.waitForFunction(() => window.rozundaShown !== undefined &&
+            window.rozundaPainted !== undefined, {timeout: 30000});
+        await loadedAndDrawn(page);
+        const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+        if (!controlled) throw new Error("the repeat visit was not answered by the worker");
+        return await page.evaluate(() => ({frame: window.rozundaShown, paint: window.rozundaPainted}));
+    } finally {
+        await browser.close();
+    }
+}
+
 // The median of the values and their interquartile range, the middle half's spread.
 function spread(values) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -319,6 +347,17 @@ async function timings(browser, origin, floorOrigin) {
         const against = (figures) => `${figures.site.toFixed(0)} ms, the floor page's ` +
             `${figures.floor.toFixed(0)} ms: ${figures.ratio.median.toFixed(3)} times (IQR ` +
             `${figures.ratio.range.toFixed(3)})`;
+        const repeats = [];
+        for (let visit = 0; visit < pairs; ++visit) {
+            repeats.push(await repeatScreenTime(origin + "/", profile));
+        }
+        const repeated = (time) => {
+            const figures = spread(repeats.map((visit) => visit[time]));
+            return `${figures.median.toFixed(0)} ms (IQR ${figures.range.toFixed(0)} ms)`;
+        };
+        console.log(`${profile.name}, medians of ${pairs} repeat visits, the page answered by ` +
+            `its service worker: the frame that shows the first screen ${repeated("frame")}; ` +
+            `its first contentful paint ${repeated("paint")}`);
         console.log(`${profile.name}, medians of ${pairs} pairs: the frame that shows the first ` +
             `screen ${against(first.frame)}; its first contentful paint ${against(first.paint)}; ` +
             `its largest contentful paint ${against(first.largest)} (${first.largestElements

@@ -30,6 +30,8 @@
             return;
         }
         workers?.register("service-worker.js").catch(() => {});
+        // The worker asks the host about the page once it has loaded (web/service-worker.js).
+        addEventListener("load", () => workers?.controller?.postMessage("loaded"));
     }
     keepForOffline();
 

@@ -4,10 +4,13 @@
 // active. Other copies of the site on the same origin, under other scopes, keep theirs. The build
 // fills in the version and each file's SHA-256 digest: a file is kept only as the build made it,
 // so an answer cut short (a host serving a file it is still uploading, a broken proxy, a
-// truncated cache) never replaces a release that plays. What is kept is the file's bytes, never
-// the host's headers: each file is served from here with headers of the release's own, so no
-// header a host sent for one visit (a policy, a character set, a wrong type, a Vary) outlives
-// that visit.
+// truncated cache) never replaces a release that plays.
+// The page is kept with the policies the host last sent with it (a frame, an opener or a
+// permissions policy, a referrer policy...), and every visit the host answers replaces them with
+// the ones it sends then; the other files are kept as bytes alone, served with headers of the
+// release's own. Every visit also makes the copy whole again, where a storage cleanup took files
+// from it. A host retires the game by removing service-worker.js from the folder, or by sending
+// Clear-Site-Data: "storage" with the page: the worker then drops what it keeps and unregisters.
 "use strict";
 
 const version = "@ROZUNDA_SITE_VERSION@";
@@ -15,11 +18,16 @@ const digests = @ROZUNDA_SITE_DIGESTS@;
 const cachePrefix = `rozunda ${self.registration.scope} `;
 const cacheName = cachePrefix + version;
 
+// The page is kept once, under the scope's own address: index.html is the same file.
+const pageFile = "./";
+const scope = self.registration.scope;
+const pageAddresses = [scope, new URL("index.html", scope).href];
+
 const hex = (buffer) => [...new Uint8Array(buffer)]
     .map((byte) => byte.toString(16).padStart(2, "0")).join("");
 
 // The type each kind of file is served with, by its name's ending, text in UTF-8 as the build
-// writes it. The page is kept as "./"; its policy is in its own <meta>.
+// writes it: the bytes are the build's own, whatever type a host gave them.
 const typesByEnding = {
     "/": "text/html; charset=utf-8",
     ".html": "text/html; charset=utf-8",
@@ -30,49 +38,99 @@ const typesByEnding = {
 const typeOf = (file) => typesByEnding[Object.keys(typesByEnding)
     .find((ending) => file.endsWith(ending))] ?? "application/octet-stream";
 
-// The bytes of `file` as the host answers, if they are the build's file, else null. An answer is
-// taken whatever its headers say, if it comes from the site itself (a redirect followed within
-// the site counts, one to elsewhere does not) with a success status (a 206 that holds the whole
-// file counts too): the digest proves the bytes.
-async function buildsOwn(file, cacheMode) {
-    let response = null;
+// The headers of a host's answer that say how its bytes travelled or how long to cache them,
+// rather than how the page is to run: the kept page does not take them.
+const transportHeaders = new Set(["accept-ranges", "age", "cache-control", "clear-site-data",
+    "connection", "content-encoding", "content-length", "content-range", "content-type", "date",
+    "etag", "expires", "keep-alive", "last-modified", "pragma", "transfer-encoding", "vary"]);
+
+// The host's policies for the page, from its answer: every header but the transport's.
+const policiesOf = (answer) => [...answer.headers]
+    .filter(([name]) => !transportHeaders.has(name.toLowerCase()));
+
+// A kept file as the release serves it: its bytes with the release's own type and, for the page,
+// the host's policies.
+const served = (file, body, policies = []) => new Response(body,
+    {status: 200, headers: [...policies, ["Content-Type", typeOf(file)]]});
+
+const keyOf = (file) => new URL(file, scope).href;
+
+// The host's answer for `address`, as `cacheMode` asks it, if it is a success from the site
+// itself (a redirect followed within the site counts, one to elsewhere does not; a 206 that holds
+// the whole file counts too, as the digest shows), with its bytes; else null.
+async function hostAnswer(address, cacheMode) {
     try {
-        response = await fetch(new Request(file, {cache: cacheMode}));
+        const answer = await fetch(new Request(address, {cache: cacheMode}));
+        if (!answer.ok || answer.type !== "basic") return null;
+        return {answer, body: await answer.arrayBuffer()};
     } catch {
         return null;
     }
-    if (!response.ok || response.type !== "basic") return null;
-    const body = await response.arrayBuffer();
-    const digest = hex(await crypto.subtle.digest("SHA-256", body));
-    return digest === digests[file] ? body : null;
 }
 
-// Fetches `file` as the build made it: first as `cacheMode` says, and once more from the host
-// itself, past the HTTP cache, if that was not the build's file. Fails if neither was.
-async function fetchChecked(file, cacheMode) {
-    const body = await buildsOwn(file, cacheMode) ?? await buildsOwn(file, "reload");
-    if (body === null) throw new Error(`${file} is not this release's file`);
-    return body;
+// Whether the host's answer asks the browser to clear the site's storage.
+const clearsStorage = (answer) => /"(storage|\*)"/
+    .test(answer.headers.get("Clear-Site-Data") ?? "");
+
+const sha256 = async (body) => hex(await crypto.subtle.digest("SHA-256", body));
+
+// The build's `file`, with its policies where it is the page, fetched from `address` (the file's
+// own by default): first as `cacheMode` says, then once more from the host itself, past the HTTP
+// cache, if that was not the build's file. Null if neither was, or if the host asks the browser
+// to keep nothing of the site.
+async function fetchChecked(file, cacheMode, address = file) {
+    for (const mode of [cacheMode, "reload"]) {
+        const got = await hostAnswer(new URL(address, scope).href, mode);
+        if (got !== null && clearsStorage(got.answer)) return null;
+        if (got !== null && await sha256(got.body) === digests[file]) {
+            return served(file, got.body, file === pageFile ? policiesOf(got.answer) : []);
+        }
+    }
+    return null;
 }
 
-// A kept file as the release serves it: its bytes with the release's own headers.
-const served = (file, body) =>
-    new Response(body, {status: 200, headers: {"Content-Type": typeOf(file)}});
+// The addresses the page may be fetched from, the one it was opened by first: a host with no
+// folder index answers only index.html, and one that rewrites addresses may answer only "./".
+async function pageAddressesToTry() {
+    const opened = (await self.clients.matchAll({type: "window", includeUncontrolled: true}))
+        .map((client) => client.url.split(/[?#]/)[0]);
+    return [...new Set([...opened.filter((url) => pageAddresses.includes(url)),
+        ...pageAddresses])];
+}
+
+// The page as the build made it, from the first of its addresses that gives it.
+async function fetchPage(cacheMode) {
+    for (const address of await pageAddressesToTry()) {
+        const page = await fetchChecked(pageFile, cacheMode, address);
+        if (page !== null) return page;
+    }
+    return null;
+}
 
 // On a first install the files come as the browser has them, from the HTTP cache the page has
 // just filled where the host allows it, so a first visit fetches each file once. A worker that
 // replaces an older one takes its files from the host itself: a host that sends max-age would
 // otherwise hand it the older release's files again. Every file is checked before any is kept:
-// if one is wrong the install fails, and the release already installed stays in use.
-self.addEventListener("install", (event) => {
+// if one is wrong the install fails, and the release already installed stays in use. An install
+// that fails, a full storage included, leaves nothing behind.
+async function install() {
     const cacheMode = self.registration.active !== null ? "reload" : "default";
     const files = Object.keys(digests);
-    event.waitUntil(Promise.all(files.map((file) => fetchChecked(file, cacheMode)))
-        .then(async (bodies) => {
-            const cache = await caches.open(cacheName);
-            await Promise.all(files.map((file, index) => cache.put(
-                new URL(file, self.registration.scope).href, served(file, bodies[index]))));
-        }));
+    const answers = await Promise.all(files.map((file) =>
+        (file === pageFile ? fetchPage(cacheMode) : fetchChecked(file, cacheMode))));
+    const wrong = files.filter((file, index) => answers[index] === null);
+    if (wrong.length > 0) throw new Error(`${wrong.join(", ")}: not this release's files`);
+    try {
+        const cache = await caches.open(cacheName);
+        await Promise.all(files.map((file, index) => cache.put(keyOf(file), answers[index])));
+    } catch (error) {
+        await caches.delete(cacheName);
+        throw error;
+    }
+}
+
+self.addEventListener("install", (event) => {
+    event.waitUntil(install());
     self.skipWaiting();
 });
 
@@ -84,16 +142,79 @@ self.addEventListener("activate", (event) => {
         .then(() => self.clients.claim()));
 });
 
-// The page is kept once, as the scope's own address: index.html is the same file.
-const indexFile = new URL("index.html", self.registration.scope).href;
+// The host has retired the game: what the worker keeps goes, and so does the worker, so the
+// next load is the host's.
+async function retire() {
+    const names = (await caches.keys()).filter((name) => name.startsWith(cachePrefix));
+    await Promise.all(names.map((name) => caches.delete(name)));
+    await self.registration.unregister();
+}
+
+// What a visit the host answers does, after the page is shown: the page kept with the policies
+// the host sent with it now, and every file the copy lacks fetched again, each only as the build
+// made it. An answer that is not this release's page (a new release, a deploy still uploading)
+// leaves the kept page as it is. A page that is not the game's, from a folder that no longer has
+// service-worker.js, or Clear-Site-Data, retires it.
+async function afterVisit(address) {
+    const got = await hostAnswer(address, "no-cache");
+    if (got !== null && clearsStorage(got.answer)) return retire();
+    const cache = await caches.open(cacheName);
+    if (got !== null) {
+        if (await sha256(got.body) === digests[pageFile]) {
+            await cache.put(keyOf(pageFile), served(pageFile, got.body, policiesOf(got.answer)));
+        } else if (await workerGone()) {
+            return retire();
+        }
+    }
+    const files = Object.keys(digests).filter((file) => file !== pageFile);
+    await Promise.all(files.map(async (file) => {
+        if (await cache.match(keyOf(file)) !== undefined) return;
+        const kept = await fetchChecked(file, "default");
+        if (kept !== null) await cache.put(keyOf(file), kept);
+    }));
+}
+
+// Whether the host says the worker's script is gone from the folder (404, 410).
+async function workerGone() {
+    try {
+        const answer = await fetch(new Request(self.location.href, {cache: "no-cache"}));
+        return answer.status === 404 || answer.status === 410;
+    } catch {
+        return false;
+    }
+}
+
+// A visit's page says when it has loaded, so what follows its visit waits for that: a host's
+// answer that clears the site's storage (the browser's own doing too), or a retirement, never
+// takes a file from a page still loading. A page whose scripts never ran says nothing: its visit
+// is followed all the same once it has had this long to load.
+const loadMilliseconds = 10000;
+const loading = new Map();
+
+function loaded(clientId) {
+    return new Promise((resolve) => {
+        loading.set(clientId, resolve);
+        setTimeout(resolve, loadMilliseconds);
+    }).finally(() => loading.delete(clientId));
+}
+
+self.addEventListener("message", (event) => {
+    if (event.data === "loaded") loading.get(event.source?.id)?.();
+});
 
 // A kept file is served from the cache, whatever the request asks of its headers (Vary); any
-// other request goes to the host.
+// other request goes to the host. A visit to the page, kept or not, is followed by afterVisit.
 self.addEventListener("fetch", (event) => {
     if (event.request.method !== "GET") return;
-    const address = event.request.url.split("?")[0];
-    const key = address === indexFile ? self.registration.scope : address;
-    event.respondWith(caches.open(cacheName)
-        .then((cache) => cache.match(key, {ignoreSearch: true, ignoreVary: true}))
+    const address = event.request.url.split(/[?#]/)[0];
+    const isPage = pageAddresses.includes(address);
+    const key = isPage ? keyOf(pageFile) : address;
+    // Matched without opening the cache, which would make it anew once a host retired the game.
+    event.respondWith(caches.match(key, {cacheName, ignoreSearch: true, ignoreVary: true})
         .then((kept) => kept ?? fetch(event.request)));
+    if (isPage && event.request.mode === "navigate") {
+        // A storage the browser clears meanwhile, or one that is full, keeps the copy as it is.
+        event.waitUntil(loaded(event.resultingClientId).then(() => afterVisit(address))
+            .catch(() => {}));
+    }
 });

@@ -16,6 +16,7 @@ import {after, before, test} from "node:test";
 
 import {hostChecks} from "./host_checks.mjs";
 import {keyboardChecks} from "./keyboard_checks.mjs";
+import {offlineCopyChecks} from "./offline_copy_checks.mjs";
 import {pasteChecks} from "./paste_checks.mjs";
 import {
     expectClean, launchBrowser, loadTexts, newRecord, parseArguments, screensOf,
@@ -58,7 +59,7 @@ test("the site is under 1 MiB", () => {
 });
 
 for (const [name, check, onlyIn] of [...keyboardChecks, ...pasteChecks, ...phoneChecks,
-    ...siteChecks, ...releaseChecks, ...hostChecks]) {
+    ...siteChecks, ...releaseChecks, ...hostChecks, ...offlineCopyChecks]) {
     const skip = onlyIn && onlyIn.engine !== engine ? onlyIn.why : false;
     test(name, {skip, timeout: checkLimit}, () => check(run));
 }

@@ -119,8 +119,10 @@ async function deployCutShort(run) {
         await reachRelease(page, run, "next");
         await playsOffline(page, run, "next");
 
+        // The page's file is cut short, under both of its addresses.
         deploy(run, server, folder, "third");
         server.cutShort.set("/", Infinity);
+        server.cutShort.set("/index.html", Infinity);
         for (let reload = 1; reload <= 2; ++reload) {
             await page.reload();
             await waitForScreen(page, run.screens.story(0), `cut short: reload ${reload}`);
@@ -130,6 +132,7 @@ async function deployCutShort(run) {
         }
         await playsOffline(page, run, "next");
         server.cutShort.delete("/");
+        server.cutShort.delete("/index.html");
         await reachRelease(page, run, "third");
         await playsOffline(page, run, "third");
     });

@@ -40,7 +40,8 @@ function faultNow(faults, path) {
 // Cache-Control: max-age=maxAge. With `lastModified` (a date), every answer says the file was last
 // modified then, and a request that asks whether it changed since is answered 304, not changed,
 // as a host does for a file it thinks unchanged. The server counts the requests for each path in
-// server.requestCounts, and server.mounts may be changed to serve a new release. Faults can be set
+// server.requestCounts, keeps the headers of the last one in server.requestHeaders, and
+// server.mounts may be changed to serve a new release. Faults can be set
 // for a path, as a host or a proxy makes them; for each, the next `count` answers (Infinity: all)
 // have it:
 // - server.cutShort.set(path, count): the file's first half only (or its first
@@ -59,6 +60,7 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
     const handle = (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
         server.requestCounts.set(path, (server.requestCounts.get(path) ?? 0) + 1);
+        server.requestHeaders.set(path, request.headers);
         const prefix = Object.keys(server.mounts).filter((mount) => path.startsWith(mount))
             .sort((a, b) => b.length - a.length)[0];
         let body = null;
@@ -131,6 +133,7 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
     server = createServer(handle);
     server.mounts = typeof mounts === "string" ? {"/": mounts} : mounts;
     server.requestCounts = new Map();
+    server.requestHeaders = new Map();
     server.cutShort = new Map();
     server.cutAt = new Map();
     server.wrongType = new Map();
