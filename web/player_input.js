@@ -79,11 +79,20 @@ globalThis.rozunda.takePlayerInput = ({
         return String(window.getSelection() ?? "") !== "";
     }
 
+    // The letter a terminal reads in Ctrl plus this key: the key's own where it is a Latin
+    // letter, else the one of the Latin layout's key in its place, so that on a Russian, Greek or
+    // Hebrew layout Ctrl and the key where C stands is Ctrl+C.
+    function controlLetter(event) {
+        const key = event.key.toLowerCase();
+        if (/^[a-z]$/.test(key)) return key;
+        return /^Key([A-Z])$/.exec(event.code ?? "")?.[1].toLowerCase() ?? key;
+    }
+
     // Ctrl+C with nothing selected ends the game; Ctrl+D on an empty line ends the input, else
     // hands over the line so far as it is, as on a terminal.
     function controlKey(event) {
         if (isOver() || !event.ctrlKey || event.altKey || event.metaKey) return;
-        const key = event.key.toLowerCase();
+        const key = controlLetter(event);
         if (key === "c" && !textSelected()) {
             event.preventDefault();
             interrupt();

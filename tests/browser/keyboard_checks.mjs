@@ -103,6 +103,32 @@ async function inputEnded(run) {
     await page.close();
 }
 
+// Layouts whose letters are not Latin, with what the keys where C and D stand type there; Ctrl
+// plus those keys is Ctrl+C and Ctrl+D, as on a terminal.
+const nonLatinLayouts = [["Russian", "с", "в"], ["Greek", "ψ", "δ"], ["Hebrew", "ב", "ג"]];
+
+// Presses Ctrl and the key at `code` that types `key` on the field, as the layout sends it;
+// whether the page kept the browser from doing what it does with the key.
+const pressOnLayout = (page, key, code) => page.$eval("#game-input", (field, pressed) => {
+    const event = new KeyboardEvent("keydown", {...pressed, ctrlKey: true, bubbles: true,
+        cancelable: true});
+    return !field.dispatchEvent(event);
+}, {key, code});
+
+async function controlOnAnyLayout(run) {
+    for (const [layout, c, d] of nonLatinLayouts) {
+        for (const [key, code, status] of [[c, "KeyC", interruptedStatus], [d, "KeyD", "1"]]) {
+            const what = `Ctrl+${code.slice(3)} on a ${layout} layout`;
+            const page = await openGame(run);
+            if (!await pressOnLayout(page, key, code)) {
+                throw new Error(`${what}: the browser's own shortcut runs`);
+            }
+            await waitForExitStatus(page, status, what);
+            await page.close();
+        }
+    }
+}
+
 // A flight typed at the menu as a line longer than the game's reads (4,096 bytes), and as one
 // longer than the screen keeps (100,000 characters): the line is shown whole where it was typed,
 // before what the game answers, so the flight's screen shows the game's text and nothing of the
@@ -327,6 +353,7 @@ export const keyboardChecks = [
     ["a whole game on the keyboard, the end line and Play again", wholeGame],
     ["Ctrl+C", interrupted],
     ["Ctrl+D", inputEnded],
+    ["Ctrl+C and Ctrl+D on a layout whose letters are not Latin", controlOnAnyLayout],
     ["a line longer than a read is shown whole where it was typed", longLineEchoedWhole],
     ["Backspace over any character", backspaceOverAnyCharacter],
     ["Ctrl+C with text selected copies it, and the keys still go to the game", copyWithCtrlC],
