@@ -36,6 +36,10 @@ globalThis.rozunda.createLineInput = (windowLength = 65536) => {
 
     const queued = () => carry !== null || windowRead < window.length || first < pieces.length;
     const plain = (text) => (text.includes("\r") ? text.replace(/\r\n?/g, "\n") : text);
+    // A copy of `text` that shares nothing with the string it was cut from: the engines keep a
+    // slice as a view of the whole string, so what is read, kept on the screen as its echo, would
+    // keep the whole paste alive. Joined, then cut again, the text is copied anew.
+    const ownCopy = (text) => (" " + text).slice(1);
 
     // Lets go of the piece read to its end.
     function passPiece() {
@@ -106,7 +110,7 @@ globalThis.rozunda.createLineInput = (windowLength = 65536) => {
             window = "";
             windowRead = 0;
         }
-        lastRead = texts.join("");
+        lastRead = ownCopy(texts.join(""));
         return bytes.subarray(0, filled);
     }
 
@@ -190,7 +194,7 @@ globalThis.rozunda.createLineInput = (windowLength = 65536) => {
             if (text.endsWith("\n")) return text;
             const rest = restOfLine();
             echoedAhead = rest.length;
-            return text + rest;
+            return ownCopy(text + rest);
         },
         // Whether the game waits for a line with every line handed over read: until the player
         // does something, nothing more happens.

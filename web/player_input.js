@@ -187,6 +187,8 @@ globalThis.rozunda.takePlayerInput = ({
     }
 
     fitField();
+    // The screen's width changes with the window's (a phone turned): the field follows it.
+    new ResizeObserver(fitField).observe(screen);
     // web/while_loading.js gives the field the focus, unless the page is inside a game portal's
     // frame, where the first click or tap on the screen gives the game the keys.
     cursor.hidden = false;

@@ -2,7 +2,7 @@
 // keyboard's Enter counted once however it comes, the screen inside the viewport at any width or
 // zoom and with the text-spacing override, the game's long lines wrapped and reflowed when the
 // phone is turned, and the end of the game in view on the commonest laptop windows.
-import {expectStill, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {expectStill, pressWithControl, waitForScreen, waitUntil} from "./page_driver.mjs";
 import {
     attackToTheEnd, expectEndLine, goToMenu, keyboard, openGame, playAgain, touchKeys,
     waitForExitStatus, walkStory,
@@ -164,18 +164,24 @@ async function turningThePhone(run) {
     const page = await openGame(run, phone);
     await walkStory(page, run, keyboard(page), 0, 5);
     const upright = await rowsShown(page);
+    // A line typed that is wider than the upright screen, and fits the turned one.
+    await page.keyboard.type("x".repeat(60));
     await page.setViewport({width: 844, height: 390, deviceScaleFactor: phone.deviceScaleFactor,
         isMobile: true, hasTouch: true});
     await waitUntil(page, async () => await rowsShown(page) < upright,
         "the long line reflowed onto fewer rows once the phone is turned");
+    await waitUntil(page, () => page.$eval("#game-input", (field) =>
+        field.scrollWidth <= field.clientWidth), "the field as wide as its line, turned");
+    await pressWithControl(page, "a");
+    await page.keyboard.press("Backspace");
     await waitForScreen(page, run.screens.story(5), "the screen after turning the phone");
     expectInside(await layout(page), "turned");
     await page.close();
 }
 
-// The commonest laptop windows, a short phone, and a 1280×720 window at 300% and 400% zoom: when
-// the game ends, the screen's last line, the end line and Play again are all in view (to a pixel,
-// as engines lay out in fractions of one).
+// The commonest laptop windows, a short phone, a 1280×720 window at 300%, 400% and 500% zoom and
+// a 1366×657 one at 500%: when the game ends, the screen's last line, the end line and Play again
+// are all in view (to a pixel, as engines lay out in fractions of one).
 const endWindows = [
     {viewport: {width: 1366, height: 657}},
     {viewport: {width: 1280, height: 720}},
@@ -183,6 +189,8 @@ const endWindows = [
     {viewport: {width: 390, height: 560}},
     {viewport: {width: 427, height: 240}, deviceScaleFactor: 3},
     {viewport: {width: 320, height: 180}, deviceScaleFactor: 4},
+    {viewport: {width: 256, height: 144}, deviceScaleFactor: 5},
+    {viewport: {width: 273, height: 131}, deviceScaleFactor: 5},
 ];
 
 async function endInView(run) {
@@ -218,6 +226,6 @@ export const phoneChecks = [
     ["the screen inside the viewport at 320 px, at 200% and 400% zoom, on a phone and with the " +
         "text-spacing override", anyWidth],
     ["turning the phone reflows the screen", turningThePhone],
-    ["the end of the game in view on laptop windows, a short phone, and at 300% and 400% zoom",
+    ["the end of the game in view on laptop windows, a short phone, and at 300% to 500% zoom",
         endInView],
 ];

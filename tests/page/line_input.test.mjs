@@ -7,8 +7,9 @@ import {setFlagsFromString} from "node:v8";
 import {runInNewContext} from "node:vm";
 
 import "../../web/line_input.js";
+import "../../web/screen_stream.js";
 
-const {createLineInput, createEnterCounter, pasteLines} = globalThis.rozunda;
+const {createLineInput, createEnterCounter, createScreenStream, pasteLines} = globalThis.rozunda;
 const decoder = new TextDecoder();
 
 // What the game's next read gives, as text; null while it still waits.
@@ -161,20 +162,26 @@ test("a line handed over unended by Ctrl+D is echoed as it is", async () => {
     assert.equal(await echoOfRead(input), "12");
 });
 
-test("a paste read to its end is let go: only what the game has yet to read is kept", async () => {
+test("a paste read to its end is let go: only what the game has yet to read is kept, and what " +
+    "the screen shows of it", async () => {
     setFlagsFromString("--expose-gc");
     const collect = runInNewContext("gc");
     const input = createLineInput();
+    // The screen echoes what is read, as the page's does, and keeps its last lines.
+    const screen = createScreenStream("");
     collect();
     const before = process.memoryUsage().heapUsed;
     input.enterText("4\n".repeat(10_000_000));
     let read = 0;
     while (read < 20_000_000) {
         let given = null;
-        input.nextInput(1 << 20).then((bytes) => { given = bytes; });
+        // A megabyte at a time, and the last one 4,096 bytes at a time, as the game reads.
+        input.nextInput(read < 19_000_000 ? 1 << 20 : 4096).then((bytes) => { given = bytes; });
         await new Promise((resolve) => setImmediate(resolve));
         read += given.length;
-        input.takeEcho();
+        screen.echo(input.takeEcho());
+        screen.add(new TextEncoder().encode("にげられない！\n"));
+        screen.take();
     }
     collect();
     const kept = process.memoryUsage().heapUsed - before;
