@@ -35,6 +35,27 @@
     }
     keepForOffline();
 
+    // The line under the screen that says the game cannot start, put where it would stand if the
+    // page lacks it or has it cut (web/index.html's own, put here by the build), and shown: by
+    // web/while_loading.js where that ran, else by the style, or as a plain paragraph where the
+    // style came cut short too.
+    function sayCutShort() {
+        const cut = document.querySelector(".cannot-start");
+        // Its last part there, the line came whole.
+        if (cut?.querySelector(".reloading") == null) {
+            const line = document.createElement("template");
+            line.innerHTML = "@ROZUNDA_CANNOT_START_LINE@";
+            const screen = document.getElementById("screen");
+            if (cut !== null) {
+                cut.replaceWith(line.content);
+            } else {
+                (screen?.parentNode ?? document.body).insertBefore(line.content,
+                    screen?.nextSibling ?? null);
+            }
+        }
+        globalThis.rozunda?.cannotStart?.();
+    }
+
     const interruptedStatus = 130; // what a shell reports for a program ended by Ctrl+C
     const screen = document.getElementById("screen");
     const screenText = document.getElementById("screen-text");
@@ -43,8 +64,12 @@
     const cursor = document.getElementById("cursor");
     const touchKeys = document.querySelector(".touch-keys");
     const rozunda = globalThis.rozunda;
-    // A page cut short, with no room to play in: the next load, from the worker, is whole.
-    if (!screenText || !field || !touchKeys || typeof rozunda.takeEarlyLines !== "function") return;
+    // A page cut short, with no room to play in, says so: the next load, from the worker, is
+    // whole.
+    if (!screenText || !field || !touchKeys || typeof rozunda.takeEarlyLines !== "function") {
+        sayCutShort();
+        return;
+    }
 
     // The style of what this brings, which the first frame did not need (web/page_late.css, put
     // here by the build).
@@ -96,8 +121,9 @@
 
     document.querySelector(".play-again").addEventListener("click", () => location.reload());
 
+    // While the page says the game cannot start, what the player types goes nowhere.
     rozunda.takePlayerInput({screen, form, field, cursor, touchKeys, lineInput, enters, drawing,
-        isOver: () => over,
+        isOver: () => over || rozunda.failed === true,
         interrupt() {
             stream.echo("^C");
             finish(interruptedStatus);
@@ -174,6 +200,7 @@
         },
         onRuntimeInitialized() {
             rozunda.started = true;
+            rozunda.startedLate();
             window.Module.ccall("main", "number", [], [], {async: true}).then((status) => {
                 if (!over) finish(status);
             }, cannotStart);

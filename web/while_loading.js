@@ -58,22 +58,51 @@
         line.querySelector(".reload")?.addEventListener("click", reloadAfresh);
     };
 
+    // The game started after all, once the page had said it could not (a script slower than the
+    // wait for it): the page plays as if it had never said so.
+    rozunda.startedLate = () => {
+        if (!rozunda.failed) return;
+        rozunda.failed = false;
+        field.readOnly = false;
+        document.getElementById("screen").classList.remove("over");
+        document.documentElement.classList.remove("start-failed");
+        const keys = document.querySelector(".touch-keys");
+        if (keys !== null) keys.hidden = false;
+    };
+
     // Reload, with the page's scripts fetched again from the host first, past the browser's
     // cache: a script that came cut short or refused is kept there for as long as the host let
     // it be (max-age), and the reload would meet it again though the host now serves it whole.
+    // The line says at once that the page reloads, and a host that holds the scripts back is
+    // waited for this long at most.
+    const refetchMilliseconds = 5000;
     function reloadAfresh(event) {
         event.preventDefault();
+        const line = document.querySelector(".cannot-start");
+        line.querySelector(".reloading")?.removeAttribute("hidden");
+        line.querySelector(".reload").hidden = true;
+        const stop = new AbortController();
         const scripts = [...document.querySelectorAll("script[src]")].map((script) => script.src);
-        Promise.allSettled(scripts.map((script) =>
-            fetch(script, {cache: "reload"}).then((answer) => answer.arrayBuffer())))
-            .then(() => location.reload());
+        const refetched = Promise.allSettled(scripts.map((script) =>
+            fetch(script, {cache: "reload", signal: stop.signal})
+                .then((answer) => answer.arrayBuffer())));
+        const bound = new Promise((done) => setTimeout(done, refetchMilliseconds));
+        Promise.race([refetched, bound]).then(() => {
+            stop.abort();
+            location.reload();
+        });
     }
 
     // Every script has run by the page's load: the game has started unless something kept it from
-    // it.
+    // it. A script that stalls keeps the load from ever coming: the game that has not started
+    // this long after the page is shown cannot start, or starts late.
+    const startMilliseconds = 30000;
     addEventListener("load", () => {
         if (!rozunda.started) rozunda.cannotStart();
     });
+    setTimeout(() => {
+        if (!rozunda.started) rozunda.cannotStart();
+    }, window.rozundaTest?.startMilliseconds ?? startMilliseconds);
 
     // In a task after the first frame, what is under the screen comes, and the field takes the
     // keys: focusing lays the page out at once, and in the first frame it would delay the first

@@ -28,11 +28,14 @@ async function expectCannotStart(page, run, what) {
             "loaded") && line.querySelector(".reload").checkVisibility()),
     `${what}: no line says the game could not be loaded`);
     const shown = await page.evaluate(() => {
+        // A page cut short may lack the field and the cursor.
         const field = document.getElementById("game-input");
         return {
             role: document.querySelector(".cannot-start").getAttribute("role"),
-            takesInput: !field.readOnly && getComputedStyle(field).visibility === "visible",
-            cursor: document.getElementById("cursor").checkVisibility({visibilityProperty: true}),
+            takesInput: field !== null && !field.readOnly &&
+                getComputedStyle(field).visibility === "visible",
+            cursor: document.getElementById("cursor")?.checkVisibility({visibilityProperty: true})
+                ?? false,
             keys: [...document.querySelectorAll(".touch-key")]
                 .filter((key) => key.checkVisibility()).length,
         };
@@ -41,12 +44,12 @@ async function expectCannotStart(page, run, what) {
         shown.keys > 0) {
         throw new Error(`${what}: the page that cannot start shows ${JSON.stringify(shown)}`);
     }
+    const before = await screen(page);
     await page.keyboard.type("1");
     await page.keyboard.press("Enter");
     await twoFrames(page);
     const seen = await screen(page);
-    const first = run.screens.story(0);
-    if (seen.join("\n") !== first.join("\n")) {
+    if (seen.join("\n") !== before.join("\n")) {
         throw new Error(`${what}: after Enter the screen shows\n${seen.join("\n")}`);
     }
 }
@@ -238,6 +241,96 @@ async function firstVisitCutShort(run) {
     }, {maxAge: tenMinutes, lastModified: aDayAgo()});
 }
 
+// Whether the page, cut short, plays or says it cannot start, whichever comes.
+async function playsOrSaysSo(page, run, what) {
+    await waitUntil(page, () => page.evaluate(() => globalThis.rozunda?.started === true ||
+        document.querySelector(".cannot-start")?.checkVisibility() === true),
+    `${what}: neither the game nor the line that says it cannot start`);
+    if (await page.evaluate(() => globalThis.rozunda?.started === true)) {
+        await waitForScreen(page, run.screens.story(0), `${what}: the first screen`);
+        await page.keyboard.press("Enter");
+        await waitForScreen(page, run.screens.story(1), `${what}: the game plays`);
+    } else {
+        await expectCannotStart(page, run, what);
+    }
+}
+
+// The page cut short anywhere after its scripts' tags, as a host mid-deploy or a broken proxy
+// cuts it: at a dozen places evenly apart, inside the inline script, and just before the line
+// that says the game cannot start. (Cut before the tags, nothing of the page's can run.)
+async function pageCutAnywhere(run) {
+    const html = readFileSync(join(run.options.site, "index.html"), "utf8");
+    const bytes = (text) => Buffer.byteLength(html.slice(0, html.indexOf(text)));
+    const from = bytes('<script src="rozunda.js"') + '<script src="rozunda.js" defer></script>'
+        .length;
+    const to = Buffer.byteLength(html);
+    const cuts = [...Array(12).keys()].map((step) => Math.round(from + (to - from) * step / 12));
+    cuts.push(bytes("<script>") + 40, bytes('<p class="cannot-start"'));
+    for (const cut of cuts) {
+        await onFaultyHost(run, (server) => {
+            server.cutAt.set("/", cut);
+            server.cutShort.set("/", 1);
+        }, (server, page) => playsOrSaysSo(page, run, `the page cut at byte ${cut} of ${to}`));
+    }
+}
+
+// A promise, with what settles it.
+function settleable() {
+    let settle = null;
+    const promise = new Promise((done) => { settle = done; });
+    return {promise, settle};
+}
+
+// The game's script stalls after its first 1,000 bytes: once the page has waited for it (as
+// long as the test hook says), it says the game cannot start; when the rest comes after all, the
+// game plays.
+async function scriptStalls(run) {
+    const stalled = settleable();
+    const server = await serve(run.options.site);
+    try {
+        server.stalls.set("/rozunda.js", {at: 1000, resume: stalled.promise});
+        const page = await newGamePage(run.browser, newRecord());
+        await page.evaluateOnNewDocument(() => { window.rozundaTest.startMilliseconds = 2000; });
+        page.goto(originOf(server) + "/").catch(() => {});
+        await waitForScreen(page, run.screens.story(0), "a stalled script: the first screen");
+        await expectCannotStart(page, run, "a stalled game script");
+        stalled.settle();
+        await waitUntil(page, () => page.evaluate(() => globalThis.rozunda.started === true &&
+            !document.querySelector(".cannot-start").checkVisibility()),
+        "the stalled script come after all: the game started, the line gone");
+        await page.keyboard.press("Enter");
+        await waitForScreen(page, run.screens.story(1), "the stalled script come: the game plays");
+        await page.close();
+    } finally {
+        stalled.settle();
+        server.close();
+    }
+}
+
+// Reload pressed while the host holds the game's script back: the line says at once that the
+// page reloads, and the page reloads without waiting for the script.
+async function reloadWhileHeldBack(run) {
+    const held = settleable();
+    try {
+        await withFaultyScript(run, "missing", async (server, page) => {
+            await expectCannotStart(page, run, "the game's script missing");
+            server.missing.delete("/rozunda.js");
+            server.stalls.set("/rozunda.js", {at: 1000, resume: held.promise});
+            const navigated = page.waitForNavigation();
+            await page.click(".cannot-start .reload");
+            await waitUntil(page, () => page.evaluate(() =>
+                document.querySelector(".reloading")?.checkVisibility() === true),
+            "Reload pressed: no line says the page reloads");
+            await navigated;
+            await waitForScreen(page, run.screens.story(0), "reloaded: the first screen");
+            await page.keyboard.press("Enter");
+            await waitForScreen(page, run.screens.story(1), "reloaded: the game plays");
+        });
+    } finally {
+        held.settle();
+    }
+}
+
 export const hostChecks = [
     ["the game's script missing, cut short or refused: the page says so", scriptMissingOrCut],
     ["a host's policy refusing any of the page's scripts: the page says so", scriptsRefused],
@@ -248,4 +341,7 @@ export const hostChecks = [
     ["a policy or character set a host sent for one visit never outlives it", headersForOneVisit],
     ["a host's Vary or missing type still gives an offline copy", oddHeadersPlayOffline],
     ["a first visit cut short heals at the next reload, and plays offline", firstVisitCutShort],
+    ["a page cut short anywhere after its scripts' tags plays or says it cannot", pageCutAnywhere],
+    ["a game script that stalls: the page says so, and plays if it comes after all", scriptStalls],
+    ["Reload while the host holds the game back says so at once, and reloads", reloadWhileHeldBack],
 ];

@@ -84,8 +84,19 @@ function writePage() {
     const lateStyle = JSON.stringify(withoutCssComments(readFileSync(web("page_late.css"), "utf8")));
     const scripts = pageScripts.map((file) => withoutLineComments(readFileSync(file, "utf8")))
         .join("\n");
-    if (!scripts.includes('"@ROZUNDA_LATE_STYLE@"')) throw new Error("page.js lacks its late style");
-    writeFileSync(site("page.js"), scripts.replace('"@ROZUNDA_LATE_STYLE@"', () => lateStyle));
+    // The line that says the game cannot start, for a page cut short before it.
+    const cannotStart = /<p class="cannot-start"[\s\S]*?<\/p>/.exec(page)?.[0];
+    if (cannotStart === undefined) throw new Error("index.html lacks its cannot-start line");
+    const scriptFill = {
+        '"@ROZUNDA_LATE_STYLE@"': lateStyle,
+        '"@ROZUNDA_CANNOT_START_LINE@"': JSON.stringify(cannotStart),
+    };
+    let pageScript = scripts;
+    for (const [placeholder, text] of Object.entries(scriptFill)) {
+        if (!pageScript.includes(placeholder)) throw new Error(`page.js lacks ${placeholder}`);
+        pageScript = pageScript.replace(placeholder, () => text);
+    }
+    writeFileSync(site("page.js"), pageScript);
     copyFileSync(options.game, site("rozunda.js"));
     return ["page.js", "rozunda.js"];
 }
