@@ -237,7 +237,7 @@ async function enterWhileLoading(run) {
     let resume = null;
     const resumed = new Promise((done) => { resume = done; });
     const page = readFileSync(join(run.options.site, "index.html"));
-    server.stalls.set("/", {at: page.indexOf('<noscript><p class="no-script">'), resume: resumed});
+    server.stalls.set("/", {at: page.indexOf('<p class="no-script">'), resume: resumed});
     try {
         const record = newRecord();
         const loading = await newGamePage(run.browser, record);

@@ -22,10 +22,11 @@ function freePort() {
 // The keys WebDriver names by code points of its own.
 export const keys = {enter: "\uE007", control: "\uE009"};
 
-// Starts WebKitWebDriver at `driverPath` and a MiniBrowser session at `browserPath`, on the X
-// display of the environment; resolves to the session's calls. The driver ends with close(), and
-// with this process.
-export async function startWebKit(driverPath, browserPath) {
+// Starts WebKitWebDriver at `driverPath` and a MiniBrowser session at `browserPath`, with the
+// MiniBrowser options `browserArguments` (its settings, as --enable-javascript-markup=false), on
+// the X display of the environment; resolves to the session's calls. The driver ends with
+// close(), and with this process.
+export async function startWebKit(driverPath, browserPath, browserArguments = []) {
     const port = await freePort();
     const driver = spawn(driverPath, [`--port=${port}`, "--host=127.0.0.1"],
         {stdio: ["ignore", "ignore", "inherit"]});
@@ -57,7 +58,8 @@ export async function startWebKit(driverPath, browserPath) {
         }
     }
     const session = await call("POST", "/session", {capabilities: {alwaysMatch: {
-        "webkitgtk:browserOptions": {binary: browserPath, args: ["--automation"]},
+        "webkitgtk:browserOptions": {binary: browserPath,
+            args: ["--automation", ...browserArguments]},
     }}});
     const path = (rest) => `/session/${session.sessionId}${rest}`;
     // The session's path of the element that `selector` finds.

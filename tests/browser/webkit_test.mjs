@@ -69,11 +69,11 @@ async function withClipboard(text, work) {
     }
 }
 
-// A session on a server of the site of its own, served with `hosting` (site_server.mjs);
-// `work(browser, server)` then runs in it.
-async function inWebKit(work, hosting = {}) {
+// A session on a server of the site of its own, served with `hosting` (site_server.mjs), its
+// browser started with `browserArguments`; `work(browser, server)` then runs in it.
+async function inWebKit(work, hosting = {}, browserArguments = []) {
     const server = await serve(options.site, hosting);
-    const browser = await startWebKit(options.driver, options.browser);
+    const browser = await startWebKit(options.driver, options.browser, browserArguments);
     try {
         await work(browser, server);
     } finally {
@@ -172,6 +172,15 @@ const checks = [
                 document.getElementById("game-input").readOnly;
         }), "the line that says the game could not be loaded, the field read-only");
     }],
+    ["with its JavaScript markup off: the first screen, and the line that the game needs it",
+        async (browser, server) => {
+            await openGame(browser, server);
+            await waitUntil(browser, () => browser.evaluate(() => {
+                const shown = (selector) => document.querySelector(selector)?.checkVisibility();
+                return shown(".no-script") && document.querySelector(".no-script").innerText
+                    .includes("JavaScript") && !shown(".cannot-start") && !shown(".game-form");
+            }), "the line that says the game needs JavaScript, alone");
+        }, false, {}, ["--enable-javascript-markup=false"]],
     ["axe-core at the first screen and at the menu", async (browser, server) => {
         await openGame(browser, server);
         const atFirst = await seriousViolations(browser);
@@ -185,6 +194,6 @@ const checks = [
         "build installs it with the other browsers' packages"],
 ];
 
-for (const [name, check, skip = false, hosting = {}] of checks) {
-    test(name, {skip, timeout: checkLimit}, () => inWebKit(check, hosting));
+for (const [name, check, skip = false, hosting = {}, browserArguments = []] of checks) {
+    test(name, {skip, timeout: checkLimit}, () => inWebKit(check, hosting, browserArguments));
 }
