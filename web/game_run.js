@@ -188,6 +188,17 @@
         rozunda.cannotStart();
     }
 
+    // The game started after all, once web/while_loading.js had said it could not (a script
+    // slower than its wait for it): the page plays as if it had never said so.
+    function startedLate() {
+        if (!rozunda.failed) return;
+        rozunda.failed = false;
+        field.readOnly = false;
+        screen.classList.remove("over");
+        document.documentElement.classList.remove("start-failed");
+        touchKeys.hidden = false;
+    }
+
     // What the game calls: its reads wait for handed-over lines, its screens go to the screen.
     window.Module = {
         rozundaPage: {
@@ -200,7 +211,7 @@
         },
         onRuntimeInitialized() {
             rozunda.started = true;
-            rozunda.startedLate();
+            startedLate();
             window.Module.ccall("main", "number", [], [], {async: true}).then((status) => {
                 if (!over) finish(status);
             }, cannotStart);

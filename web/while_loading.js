@@ -58,18 +58,6 @@
         line.querySelector(".reload")?.addEventListener("click", reloadAfresh);
     };
 
-    // The game started after all, once the page had said it could not (a script slower than the
-    // wait for it): the page plays as if it had never said so.
-    rozunda.startedLate = () => {
-        if (!rozunda.failed) return;
-        rozunda.failed = false;
-        field.readOnly = false;
-        document.getElementById("screen").classList.remove("over");
-        document.documentElement.classList.remove("start-failed");
-        const keys = document.querySelector(".touch-keys");
-        if (keys !== null) keys.hidden = false;
-    };
-
     // Reload, with the page's scripts fetched again from the host first, past the browser's
     // cache: a script that came cut short or refused is kept there for as long as the host let
     // it be (max-age), and the reload would meet it again though the host now serves it whole.
