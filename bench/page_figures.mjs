@@ -3,8 +3,9 @@
 // site's size, raw, with gzip -9 and with Brotli; the time from loading the page to the first
 // frame that shows its first screen, beside the same for a floor page (a bare index.html that
 // shows the game's first line in the same fonts, with no script), and the bytes loaded before
-// that frame, as served; and the time from a key press (or a tap) to the frame that shows the
-// next screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
+// that frame, as served; the same frame and paint on a repeat visit, the page answered by its
+// service worker; and the time from a key press (or a tap) to the frame that shows the next
+// screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
 // 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, pastes of 20 KB, 100 KB and
 // 1 MB of each kind of line, and a Backspace in a field that holds a line of 100,000 characters,
 // against the same in a bare text field. It only measures: resources/make_pictures.mjs retakes the

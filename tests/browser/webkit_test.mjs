@@ -2,10 +2,11 @@
 // WebKitGTK MiniBrowser, driven over WebDriver (webdriver_session.mjs) on the X display the
 // environment gives (webkit_guarded.sh starts one of its own). The same steps as the other
 // engines where WebDriver reaches them: the first screen from the HTML, a whole game typed to its
-// end, one pasted whole with a real Ctrl+V from the X clipboard, Ctrl+D, Play again, the worker
-// serving the game once the host answers nothing, a new release reaching the page over a host's
-// max-age and then playing with the host gone, the game's script missing, and axe-core at the
-// first screen and the menu (with the browser checks' packages, where the test build installed
+// end, one pasted whole with a real Ctrl+V from the X clipboard, Ctrl+D, Play again, Ctrl+C on a
+// Russian layout, the host's opener and embedder policies on a visit the worker answers, the
+// worker serving the game once the host answers nothing, a new release reaching the page over a
+// host's max-age and then playing with the host gone, the game's script missing, the page with
+// its JavaScript markup off, and axe-core at the first screen and the menu (with the browser checks' packages, where the test build installed
 // them). Each check is a test of Node's test runner, in a session of its own.
 //
 // Usage: node [--test-name-pattern=PATTERN] webkit_test.mjs --site DIR --expected-texts PROGRAM
@@ -133,6 +134,27 @@ const checks = [
         await browser.pressWithControl("d");
         await waitForExitStatus(browser, "1", "Ctrl+D at the menu");
     }],
+    ["Ctrl+C on a Russian layout ends the game", async (browser, server) => {
+        await openGame(browser, server);
+        // The key where C stands, as a Russian layout sends it.
+        await browser.evaluate(() => document.getElementById("game-input").dispatchEvent(
+            new KeyboardEvent("keydown", {key: "с", code: "KeyC", ctrlKey: true, bubbles: true,
+                cancelable: true})));
+        await waitForExitStatus(browser, "130", "Ctrl+C on a Russian layout");
+    }],
+    ["the host's opener and embedder policies on a visit the worker answers",
+        async (browser, server) => {
+            server.headers.set("*", {count: Infinity, set: {
+                "Cross-Origin-Opener-Policy": "same-origin",
+                "Cross-Origin-Embedder-Policy": "require-corp"}});
+            await openGame(browser, server);
+            await workerSettled(browser);
+            await browser.reload();
+            await waitForScreen(browser, screens.story(0), "reloaded: the first screen");
+            const isolated = await browser.evaluate(() =>
+                navigator.serviceWorker.controller !== null && globalThis.crossOriginIsolated);
+            if (!isolated) throw new Error("the visit the worker answers is not isolated");
+        }],
     ["the worker serves the game once the host answers nothing", async (browser, server) => {
         await openGame(browser, server);
         await waitUntil(browser, () => browser.evaluate(async () => {
