@@ -11,7 +11,8 @@
 # are gathered in a folder beside artifacts/ and take its place only once all are there.
 find_program(ROZUNDA_GIT git)
 set(committed_sources_check ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-    -DGIT=${ROZUNDA_GIT} -P ${PROJECT_SOURCE_DIR}/cmake/scripts/committed_sources.cmake)
+    -DGIT=${ROZUNDA_GIT} -DBINARY_DIR=${PROJECT_BINARY_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/scripts/committed_sources.cmake)
 execute_process(COMMAND ${committed_sources_check} RESULT_VARIABLE uncommitted)
 if(uncommitted)
     message(FATAL_ERROR "The release's sources are not what was committed (see above)")

@@ -50,9 +50,11 @@ cmp -s "$work/from-git.tar.gz" "$work/from-files.tar.gz" ||
     fail "the tarball from the files without .git differs; it lists:"$'\n'"$(tar -tzf \
         "$work/from-files.tar.gz")"
 
-# Runs the check on the checkout; prints what it says.
+# Runs the check on the checkout, with the build folder being configured (BINARY_DIR) where one
+# is given; prints what it says.
+binary_dir=""
 check() {
-    "$cmake" -DSOURCE_DIR="$checkout" -DGIT="$git" \
+    "$cmake" -DSOURCE_DIR="$checkout" -DGIT="$git" ${binary_dir:+"-DBINARY_DIR=$binary_dir"} \
         -P "$source_dir/cmake/scripts/committed_sources.cmake" 2>&1
 }
 # Expects the check to pass (with "passes") or to stop naming exactly the files given after it,
@@ -79,6 +81,22 @@ mkdir -p "$checkout/b" "$checkout/a/cmake-build-debug/sub"
 touch "$checkout/b/CMakeCache.txt" "$checkout/b/built" \
     "$checkout/a/cmake-build-debug/CMakeCache.txt" "$checkout/a/cmake-build-debug/sub/built"
 expect "build trees of any name, at the top and in a folder" passes
+for name in "my build" "bü" "ロズンダ の build" 'a "quoted" \build'; do
+    mkdir -p "$checkout/$name"
+    touch "$checkout/$name/CMakeCache.txt" "$checkout/$name/built"
+    expect "a build tree named $name" passes
+    touch "$checkout/$name.txt"
+    expect "a stray file named $name.txt" stops "$name.txt"
+    rm -r "${checkout:?}/$name" "$checkout/$name.txt"
+done
+# A release folder configured for the first time holds no CMakeCache.txt yet.
+mkdir -p "$checkout/relbuild/CMakeFiles"
+touch "$checkout/relbuild/CMakeFiles/cmake.check_cache"
+binary_dir=$checkout/relbuild
+expect "the build folder being configured, before its first cache" passes
+binary_dir=""
+expect "a folder with no cache, when none is configured" stops relbuild/CMakeFiles/cmake.check_cache
+rm -r "$checkout/relbuild"
 mkdir -p "$checkout/scratch/debug"
 touch "$checkout/scratch/debug/CMakeCache.txt" "$checkout/scratch/debug/built" \
     "$checkout/scratch/notes"

@@ -4,7 +4,7 @@
 # does not. Names every such file. A build tree (a folder holding a CMakeCache.txt, whatever its
 # name) is never sources, and what it holds is passed over. Sources unpacked from a source tarball,
 # with no .git, are what was committed by making.
-# Run as cmake -DSOURCE_DIR=... -DGIT=... -P committed_sources.cmake.
+# Run as cmake -DSOURCE_DIR=... -DGIT=... [-DBINARY_DIR=...] -P committed_sources.cmake.
 if(NOT EXISTS ${SOURCE_DIR}/.git)
     return()
 endif()
@@ -13,9 +13,12 @@ if(NOT GIT)
 endif()
 
 # The lines of `git status --porcelain` for PATHS (the whole checkout when none), into the variable
-# named by `result`: "XY path", one an item of the list.
+# named by `result`: "XY path", one an item of the list, each path as it is. Git writes a path
+# with a space, a quote or a backslash between quotes, with the last two escaped; letters beyond
+# ASCII are left as they are (core.quotePath off).
 function(git_status result untracked)
-    execute_process(COMMAND ${GIT} status --porcelain=v1 --untracked-files=${untracked} -- ${ARGN}
+    execute_process(COMMAND ${GIT} -c core.quotePath=false status --porcelain=v1
+            --untracked-files=${untracked} -- ${ARGN}
         WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_VARIABLE changes RESULT_VARIABLE failed)
     if(failed)
         message(FATAL_ERROR "git status failed in ${SOURCE_DIR}")
@@ -23,19 +26,37 @@ function(git_status result untracked)
     string(REGEX REPLACE "\n$" "" changes "${changes}")
     string(REPLACE ";" "\\;" changes "${changes}")
     string(REPLACE "\n" ";" changes "${changes}")
-    set(${result} "${changes}" PARENT_SCOPE)
+    set(unquoted "")
+    foreach(change IN LISTS changes)
+        if(change MATCHES "^(...)\"(.*)\"$")
+            set(path "${CMAKE_MATCH_2}")
+            string(REPLACE "\\\"" "\"" path "${path}")
+            string(REPLACE "\\\\" "\\" path "${path}")
+            set(change "${CMAKE_MATCH_1}${path}")
+        endif()
+        list(APPEND unquoted "${change}")
+    endforeach()
+    set(${result} "${unquoted}" PARENT_SCOPE)
 endfunction()
 
 # Whether PATH (relative to the sources) is inside a build tree: whether it, or a folder on the way
-# to it, holds a CMakeCache.txt.
+# to it, holds a CMakeCache.txt, or is the build folder being configured (BINARY_DIR), which has
+# none yet the first time.
 function(in_build_tree result path)
-    set(folder ${path})
+    set(folder "${path}")
+    string(REGEX REPLACE "/$" "" folder "${folder}")
     while(NOT folder STREQUAL "" AND NOT folder STREQUAL ".")
-        if(EXISTS ${SOURCE_DIR}/${folder}/CMakeCache.txt)
+        set(configured FALSE)
+        if(BINARY_DIR)
+            cmake_path(SET here NORMALIZE "${SOURCE_DIR}/${folder}")
+            cmake_path(SET binary NORMALIZE "${BINARY_DIR}")
+            cmake_path(COMPARE "${here}" EQUAL "${binary}" configured)
+        endif()
+        if(EXISTS "${SOURCE_DIR}/${folder}/CMakeCache.txt" OR configured)
             set(${result} TRUE PARENT_SCOPE)
             return()
         endif()
-        get_filename_component(folder ${folder} DIRECTORY)
+        get_filename_component(folder "${folder}" DIRECTORY)
     endwhile()
     set(${result} FALSE PARENT_SCOPE)
 endfunction()
