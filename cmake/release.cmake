@@ -30,6 +30,9 @@ rozunda_sub_build(NAME release_windows_build PRESET windows FOLDER ${release_win
 rozunda_sub_build(NAME release_web_build PRESET web FOLDER ${release_web}
     TARGETS rozunda_site rozunda_web_zip)
 
+# CPack, from a build folder whose path may hold spaces or Japanese letters.
+set(cpack bash ${PROJECT_SOURCE_DIR}/cmake/scripts/cpack_plain_path.sh ${CMAKE_CPACK_COMMAND}
+    ${PROJECT_BINARY_DIR}/CPackConfig.cmake ${PROJECT_BINARY_DIR}/packages)
 set(source_tarball ${PROJECT_BINARY_DIR}/packages/rozunda-${PROJECT_VERSION}.tar.gz)
 set(release_files
     ${PROJECT_BINARY_DIR}/packages/rozunda_${PROJECT_VERSION}_amd64.deb
@@ -41,9 +44,9 @@ set(release_files
     ${source_tarball})
 add_custom_target(rozunda_release
     COMMAND ${committed_sources_check}
-    COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G DEB
-    COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G RPM
-    COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake -G TGZ
+    COMMAND ${cpack} -G DEB
+    COMMAND ${cpack} -G RPM
+    COMMAND ${cpack} -G TGZ
     COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/scripts/source_tarball.sh ${PROJECT_SOURCE_DIR}
         ${PROJECT_VERSION} ${ROZUNDA_SOURCE_DATE} ${source_tarball}
     COMMAND ${CMAKE_COMMAND} "-DFILES=${release_files}" -DARTIFACTS=${release_artifacts}

@@ -4,12 +4,18 @@
 # archive_contents_test.sh, deb_package_test.sh, rpm_package_test.sh and the Windows installer's
 # test.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../guard.sh"
+
 # package_for_test CPACK CPACK_CONFIG PATTERN [CPACK_OPTION...]: the start every package test
-# shares: makes the test's work folder, `work`, removed however the test ends, and builds the
-# package into it as cpack_package does.
+# shares: makes the test's work folder, `work`, removed however the test ends, even killed, and
+# builds the package into it as cpack_package does. The packaging tools take no path with a space
+# (rpmbuild) or a letter beyond ASCII (lintian, and CPack's archives in the C locale): where the
+# temporary folder's path has one, the work folder is made in /tmp instead.
 package_for_test() {
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    local parent=${TMPDIR:-/tmp}
+    [[ $parent =~ ^[A-Za-z0-9._/+-]+$ ]] || parent=/tmp
+    work=$(mktemp -d "$parent/rozunda-package-XXXXXX")
+    guard_on_exit rm -rf "$work"
     cpack_package "$work" "$@"
 }
 

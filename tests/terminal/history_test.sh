@@ -10,7 +10,8 @@ source "$(dirname "$0")/tmux_session.sh"
 tmux_start
 tmux_type 'for number in $(seq 1 200); do echo "numbered line $number"; done'
 tmux_wait_for "numbered line 200"
-tmux_type "$game"
+# The game's path as the shell reads it, whatever folder it is in (spaces, Japanese letters).
+tmux_type "$(printf '%q' "$game")"
 tmux_wait_for "$(expected_line storyText0)"
 tmux_wait_reading "$(basename "$game")"
 for _ in 1 2 3; do tmux_keys Enter; done
