@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "program_run.h"
@@ -61,13 +62,27 @@ DWORD WINAPI drainOutput(void* context) {
     return 0;
 }
 
+// The game's path, beside this program's, in UTF-16: the ANSI calls would turn the letters of a
+// folder named in Japanese that the system's code page lacks into question marks.
+std::wstring gamePathWide() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    const std::string name = ROZUNDA_EXECUTABLE_NAME;
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1) +
+           std::wstring(name.begin(), name.end());
+}
+
 }  // namespace
 
 std::string gamePath() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of("\\/") + 1) + ROZUNDA_EXECUTABLE_NAME;
+    const std::wstring wide = gamePathWide();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string path(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(),
+                        length, nullptr, nullptr);
+    return path;
 }
 
 std::string asRedirectedText(const std::string& utf8) {
@@ -105,16 +120,16 @@ ProgramRun runGame(const std::string& script, OutputReader reader) {
     SetHandleInformation(inputWrite, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = inputRead;
     startup.hStdOutput = outputWrite;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process = {};
-    std::string commandLine = "\"" + gamePath() + "\"";
+    std::wstring commandLine = L"\"" + gamePathWide() + L"\"";
     const Clock::time_point start = Clock::now();
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, nullptr, &startup, &process);
     const DWORD startError = GetLastError();
     CloseHandle(inputRead);
