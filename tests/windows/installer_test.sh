@@ -5,7 +5,8 @@
 # next version installed over it leaves one entry, of the next version; an older one is refused
 # over a newer; and uninstalling leaves nothing behind. The entry gives the installed size.
 # Installed into a folder of the player's choosing (INSTALLDIR, with a space and Japanese in its
-# name), the next version goes there too, and uninstalling takes it from there.
+# name), the game plays from there, the next version goes there too, and uninstalling takes it
+# from there.
 # Usage: installer_test.sh MSI BUILD_MSI WIXL WXS STAGED ICON EXPECTED_TEXTS WINE
 set -euo pipefail
 msi=$1 build_msi=$2 wixl=$3 wxs=$4 staged=$5 icon=$6 expected_texts=$7 wine=$8
@@ -76,14 +77,18 @@ size=$(estimated_size)
     { echo "Apps & features gives the installed size as '$size' KiB"; exit 1; }
 echo "installed: the files, the shortcut and one entry, 1.0.0, of $size KiB"
 
-# The installed game, its output (code page 932 with CR LF when redirected) read back as UTF-8.
-cat > "$work/game" <<GAME
+# The game installed at the Windows path given, its output (code page 932 with CR LF when
+# redirected) read back as UTF-8, as a program expect_game_plays can run.
+installed_game() {
+    cat > "$work/game" <<GAME
 #!/usr/bin/env bash
 set -o pipefail
-"$wine" 'C:\Program Files\Rozunda\rozunda.exe' | iconv -f CP932 -t UTF-8 | tr -d '\r'
+"$wine" '$1' | iconv -f CP932 -t UTF-8 | tr -d '\r'
 GAME
-chmod +x "$work/game"
-expect_game_plays "$work/game" "$expected_texts"
+    chmod +x "$work/game"
+    echo "$work/game"
+}
+expect_game_plays "$(installed_game 'C:\Program Files\Rozunda\rozunda.exe')" "$expected_texts"
 
 msiexec /i next.msi /qn ||
     { cat "$work/msiexec.log"; echo "the next version did not install over the first"; exit 1; }
@@ -106,13 +111,14 @@ if "$wine" reg query 'HKCU\Software\Rozunda' >/dev/null 2>&1; then
 fi
 echo "uninstalled: nothing left behind"
 
-# A folder of the player's own, with a space and Japanese in its name.
-chosen_windows='C:\Games\ロズンダ game\'
-chosen=$WINEPREFIX/drive_c/Games/ロズンダ\ game
+# A folder of the player's own, with a space and Japanese in its name; the game plays from there.
+chosen_windows='C:\ゲーム フォルダ\ロズンダ\'
+chosen=$WINEPREFIX/drive_c/ゲーム\ フォルダ/ロズンダ
 msiexec /i first.msi "INSTALLDIR=$chosen_windows" /qn ||
     { cat "$work/msiexec.log"; echo "msiexec /i with INSTALLDIR failed"; exit 1; }
 [[ -f $chosen/rozunda.exe ]] || { echo "not installed in the chosen folder $chosen_windows"; exit 1; }
 [[ ! -e $installed ]] || { echo "installed in Program Files instead of $chosen_windows"; exit 1; }
+expect_game_plays "$(installed_game "${chosen_windows}rozunda.exe")" "$expected_texts"
 msiexec /i next.msi /qn ||
     { cat "$work/msiexec.log"; echo "the next version did not install over the first"; exit 1; }
 [[ -f $chosen/rozunda.exe && ! -e $installed ]] ||
