@@ -1,16 +1,43 @@
-// The program's entry: the real console and the time-seeded generator, wired to the game.
+// The program's entry: the command line read, then the real console and the time-seeded
+// generator, wired to the game.
 #include <random>
+#include <string_view>
 
+#include "battle/command_line.h"
 #include "battle/game.h"
 #include "console/platform/system_console.h"
 #include "console/rolls.h"
 
-int main() {
+namespace {
+
+// Says on standard error which argument the game does not take, and how it is used.
+void refuseCommandLine(std::string_view argument) {
+    sayOnStandardError(argument.starts_with('-') ? unknownOptionMessage
+                                                 : unexpectedArgumentMessage);
+    sayOnStandardError(argument);
+    sayOnStandardError("\n");
+    sayOnStandardError(usageLine);
+}
+
+}  // namespace
+
+int main(int argumentCount, char** arguments) {
+    const CommandLine commandLine = readCommandLine(argumentCount, arguments);
+    if (commandLine.request == CommandLineRequest::refused) {
+        refuseCommandLine(commandLine.refusedArgument);
+        return usageStatus;
+    }
+    Console console;
+    openSystemConsole(console);
+    if (commandLine.request != CommandLineRequest::play) {
+        const int status = answerCommandLine(console, commandLine.request);
+        // Says why, where the output could not be written.
+        if (status != answeredStatus) closeSystemConsole(console);
+        return status;
+    }
     std::mt19937 generator;
     seedRolls(generator);
-    Console console;
     console.rolls = generatorRollSource(generator);
-    openSystemConsole(console);
     const int status = playGame(console);
     closeSystemConsole(console);
     return status;

@@ -28,6 +28,9 @@ bool writeOutput(void*, const char* bytes, std::size_t length) {
 
 }  // namespace
 
+// The page starts the game with no argument, so nothing is ever refused there.
+void sayOnStandardError(std::string_view) {}
+
 void openSystemConsole(Console& console) {
     console.input.source.read = readInput;
     console.output.sink.write = writeOutput;

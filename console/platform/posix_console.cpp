@@ -61,18 +61,6 @@ bool writeStandardOutput(void*, const char* bytes, std::size_t length) {
     return true;
 }
 
-// Writes a text to standard error as far as it goes; there is nowhere left to report a failure.
-void writeStandardError(const char* text) {
-    std::size_t length = std::strlen(text);
-    while (length > 0) {
-        const ssize_t count = write(STDERR_FILENO, text, length);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return;
-        text += count;
-        length -= static_cast<std::size_t>(count);
-    }
-}
-
 // Whether the terminal was opened for this game alone and closes when it exits. A terminal
 // emulator started from the application menu runs the game as the leader of its terminal's
 // session; started from a shell, the game has the shell as its session's leader.
@@ -89,12 +77,21 @@ bool terminalIsDumb() {
 
 // Says on standard error what failed, with the system's reason.
 void reportFailure(const char* message, const char* reason) {
-    writeStandardError(message);
-    writeStandardError(reason);
-    writeStandardError("\n");
+    sayOnStandardError(message);
+    sayOnStandardError(reason);
+    sayOnStandardError("\n");
 }
 
 }  // namespace
+
+void sayOnStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = write(STDERR_FILENO, text.data(), text.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(count));
+    }
+}
 
 void openSystemConsole(Console& console) {
     console.input.source.read = readStandardInput;

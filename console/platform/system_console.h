@@ -17,6 +17,9 @@ inline constexpr const char* wroteNothingReason = "no byte could be written";
 // game ends as at the end of its input; a plain end of input says nothing.
 inline constexpr const char* inputFailedMessage = "rozunda: the input could not be read: ";
 
+// Writes a text to standard error as far as it goes, line breaks as the platform writes them.
+void sayOnStandardError(std::string_view text);
+
 // Connects the console to standard input and output and picks how a clear is written there.
 void openSystemConsole(Console& console);
 

@@ -167,6 +167,18 @@ StandardHandles standardHandles;
 
 }  // namespace
 
+// Each line break written as Windows writes one, CR LF.
+void sayOnStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t lineBreak = text.find('\n');
+        const std::string_view line = text.substr(0, lineBreak);
+        writeStandardError(line.data(), line.size());
+        if (lineBreak == std::string_view::npos) return;
+        writeStandardError("\r\n", 2);
+        text.remove_prefix(lineBreak + 1);
+    }
+}
+
 void openSystemConsole(Console& console) {
     standardHandles.input = GetStdHandle(STD_INPUT_HANDLE);
     standardHandles.output = GetStdHandle(STD_OUTPUT_HANDLE);
