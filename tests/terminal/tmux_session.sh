@@ -22,8 +22,9 @@ tmux_run() { tmux -u -S "$tmux_socket" -f /dev/null "$@" {guard_fd}>&-; }
 tmux_start() {
     local folder
     folder=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-tmux-XXXXXX")
-    # A socket's path holds at most 107 bytes; a build folder too deep for it uses /tmp.
-    if ((${#folder} > 90)); then
+    # A socket's path holds at most 107 bytes (a Japanese letter takes three); a build folder too
+    # deep for it uses /tmp.
+    if (($(printf %s "$folder" | wc -c) > 90)); then
         rmdir "$folder"
         folder=$(mktemp -d /tmp/rozunda-tmux-XXXXXX)
     fi
