@@ -1,7 +1,7 @@
 # The Windows installer, packages/rozunda-VERSION-windows-x86_64.msi, built by Debian's wixl from
 # resources/windows/rozunda.wxs out of the stripped install (cmake/scripts/build_msi.sh). Its
 # ProductCode and package code are made from the version, so each version has its own and every
-# build of one version the same; the UpgradeCode in the .wxs stays for ever. Built with the rest
+# build of one version the same; the UpgradeCode (CMakeLists.txt) stays for ever. Built with the rest
 # of the build when wixl and Debian's python3-gi with gir1.2-libmsi-1.0 are installed.
 set(msi_missing "")
 rozunda_find_msi_tools(msi_missing)
@@ -11,7 +11,6 @@ if(msi_missing)
     return()
 endif()
 
-set(ROZUNDA_UPGRADE_CODE 6B3F0C2E-5A41-4D8E-9F27-1C0D5E8A7B34)
 string(UUID ROZUNDA_PRODUCT_CODE NAMESPACE ${ROZUNDA_UPGRADE_CODE}
     NAME "product ${PROJECT_VERSION}" TYPE SHA1 UPPER)
 string(UUID package_code NAMESPACE ${ROZUNDA_UPGRADE_CODE}
@@ -26,7 +25,8 @@ add_custom_target(rozunda_msi ALL
     COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh ${ROZUNDA_WIXL}
         ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs ${msi_staged}
         ${PROJECT_SOURCE_DIR}/resources/rozunda.ico ${PROJECT_HOMEPAGE_URL} ${PROJECT_VERSION}
-        ${ROZUNDA_PRODUCT_CODE} ${package_code} ${ROZUNDA_SOURCE_DATE_EPOCH} ${ROZUNDA_MSI}
+        ${ROZUNDA_UPGRADE_CODE} ${ROZUNDA_PRODUCT_CODE} ${package_code}
+        ${ROZUNDA_SOURCE_DATE_EPOCH} ${ROZUNDA_MSI}
     DEPENDS ${PROJECT_SOURCE_DIR}/resources/windows/rozunda.wxs
         ${PROJECT_SOURCE_DIR}/cmake/scripts/build_msi.sh
         ${PROJECT_SOURCE_DIR}/cmake/scripts/msi_summary.py

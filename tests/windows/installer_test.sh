@@ -7,9 +7,9 @@
 # Installed into a folder of the player's choosing (INSTALLDIR, with a space and Japanese in its
 # name), the game plays from there, the next version goes there too, and uninstalling takes it
 # from there.
-# Usage: installer_test.sh MSI BUILD_MSI WIXL WXS STAGED ICON EXPECTED_TEXTS WINE
+# Usage: installer_test.sh MSI BUILD_MSI WIXL WXS STAGED ICON UPGRADE_CODE EXPECTED_TEXTS WINE
 set -euo pipefail
-msi=$1 build_msi=$2 wixl=$3 wxs=$4 staged=$5 icon=$6 expected_texts=$7 wine=$8
+msi=$1 build_msi=$2 wixl=$3 wxs=$4 staged=$5 icon=$6 upgrade_code=$7 expected_texts=$8 wine=$9
 source "$(dirname "$0")/../install/package_checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-msi-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -54,7 +54,7 @@ estimated_size() {
 cp "$msi" "$work/first.msi"
 cp -r "$staged" "$work/next-staged"
 bash "$build_msi" "$wixl" "$wxs" "$work/next-staged" "$icon" https://rozunda.org 1.0.1 \
-    4F1D6A2C-8E3B-4C7D-9A5E-0B2C4D6E8F10 7A9C1E3B-5D2F-4B8A-8C6E-1F3A5B7D9E20 0 \
+    "$upgrade_code" 4F1D6A2C-8E3B-4C7D-9A5E-0B2C4D6E8F10 7A9C1E3B-5D2F-4B8A-8C6E-1F3A5B7D9E20 0 \
     "$work/next.msi" > "$work/next.log" 2>&1 || { cat "$work/next.log"; exit 1; }
 # The prefix is the build's, kept from one run to the next: what a run that failed left installed
 # goes first.
