@@ -14,7 +14,7 @@
 // Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
 //            --chromium PATH [--only loading|pastes|keys] [--pairs N]
 // (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
-import {writeFileSync} from "node:fs";
+import {readFileSync, writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
 
 import {
@@ -249,8 +249,10 @@ function timeToShow(page, expected) {
 // The floor page, in a folder of its own: the game's first line on the screen's colours and in
 // its fonts, and nothing else.
 function writeFloorPage(folder) {
-    const fonts = '"Noto Sans Mono CJK JP", "Source Han Code JP", "BIZ UDGothic", "MS Gothic", ' +
-        '"Osaka-Mono", "Noto Sans CJK JP", monospace';
+    // The screen's fonts, as the site's style names them.
+    const style = readFileSync(join(options.site, "index.html"), "utf8");
+    const fonts = /--screen-fonts:\s*([^;]+);/.exec(style)?.[1].replace(/\s+/g, " ");
+    if (fonts === undefined) throw new Error("the site's style names no --screen-fonts");
     writeFileSync(join(folder, "index.html"), `<!doctype html>
 <html lang="ja"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,"><title>ロズンダ</title></head>

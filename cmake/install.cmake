@@ -2,8 +2,9 @@
 # and macOS: the executable in games/ (Debian's place for games; ROZUNDA_INSTALL_BINDIR to change
 # it), its manual page in section 6, compressed, a desktop entry that starts it in a terminal, its
 # icons in the hicolor theme, its AppStream metainfo for software centres, and the README with what
-# it links to (the news, the notes), the Debian-style copyright file and changelog. On Windows: rozunda.exe with a player's README.txt and
-# LICENSE.txt beside it, as Notepad reads them (UTF-8 with a byte order mark, CR LF line ends).
+# it links to (the news, the notes), the Debian-style copyright file and changelog. On Windows:
+# rozunda.exe with a player's README.txt and LICENSE.txt beside it, as Notepad reads them (UTF-8
+# with a byte order mark, CR LF line ends).
 include(GNUInstallDirs)
 
 # Installing, and CPack, install what the build has built and never build anything themselves:
@@ -94,8 +95,9 @@ configure_file(resources/debian/copyright.in ${PROJECT_BINARY_DIR}/copyright @ON
 configure_file(resources/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
 rozunda_compressed(${PROJECT_BINARY_DIR}/changelog)
 # The README as a player reads it where it is installed, with what it links to beside it: the news,
-# how to contribute and to report a vulnerability, and the notes in docs/. Its link to the license goes to the copyright file, which holds it, and
-# its pictures of the page stay out: they would be most of the package.
+# how to contribute and to report a vulnerability, and the notes in docs/. Its link to the license
+# goes to the copyright file, which holds it, and its pictures of the page stay out: they would be
+# most of the package.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
 string(REPLACE "](LICENSE)" "](copyright)" readme "${readme}")

@@ -1,7 +1,8 @@
 # Release packages built by CPack from the install rules: for Linux a .deb (CPack's DEB generator,
 # with Debian's conventions), an .rpm (with Fedora's) and a .tar.gz, for Windows a .zip holding
 # rozunda.exe, all named with the project's version. Installed and packaged binaries are stripped;
-# the build folder keeps its debug info. SOURCE_DATE_EPOCH fixes every time they record (see reproducible.cmake).
+# the build folder keeps its debug info. SOURCE_DATE_EPOCH fixes every time they record (see
+# reproducible.cmake).
 set(CPACK_PACKAGE_NAME rozunda)
 set(CPACK_PACKAGE_VENDOR "The rozunda developers")
 set(CPACK_PACKAGE_CONTACT "${ROZUNDA_MAINTAINER}")
@@ -84,8 +85,8 @@ function(rozunda_rpm_changelog debian_changelog output)
 endfunction()
 
 # The .rpm, for /usr as Fedora lays it out (rozunda-VERSION-1.ARCH.rpm; the game in /usr/bin, see
-# scripts/package_staging.cmake): what it requires found by rpmbuild, its changelog taken from the .deb's, and
-# what it records of its build fixed, so that it is the same whoever builds it.
+# scripts/package_staging.cmake): what it requires found by rpmbuild, its changelog taken from the
+# .deb's, and what it records of its build fixed, so that it is the same whoever builds it.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)

@@ -1,8 +1,8 @@
 # The Windows installer, packages/rozunda-VERSION-windows-x86_64.msi, built by Debian's wixl from
 # resources/windows/rozunda.wxs out of the stripped install (cmake/scripts/build_msi.sh). Its
 # ProductCode and package code are made from the version, so each version has its own and every
-# build of one version the same; the UpgradeCode (CMakeLists.txt) stays for ever. Built with the rest
-# of the build when wixl and Debian's python3-gi with gir1.2-libmsi-1.0 are installed.
+# build of one version the same; the UpgradeCode (CMakeLists.txt) stays for ever. Built with the
+# rest of the build when wixl and Debian's python3-gi with gir1.2-libmsi-1.0 are installed.
 set(msi_missing "")
 rozunda_find_msi_tools(msi_missing)
 if(msi_missing)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows installer OUTPUT with Debian's wixl from WXS, out of the files installed and
 # stripped in STAGED (rozunda.exe, README.txt, LICENSE.txt), with the given version, upgrade code
-# and product code, then fixes what wixl makes anew each build: the cabinet's file times are EPOCH's, and so
-# are the summary information's, whose package code becomes PACKAGE_CODE. Two builds of the same
-# files give the same bytes. Apps & features is told the installed files' size. Run by the build (cmake/windows_installer.cmake) and by the test that
-# installs a next version over the built one.
+# and product code, then fixes what wixl makes anew each build: the cabinet's file times are
+# EPOCH's, and so are the summary information's, whose package code becomes PACKAGE_CODE. Two builds
+# of the same files give the same bytes. Apps & features is told the installed files' size. Run by
+# the build (cmake/windows_installer.cmake) and by the test that installs a next version over the
+# built one.
 # Usage: build_msi.sh WIXL WXS STAGED ICON HOMEPAGE VERSION UPGRADE_CODE PRODUCT_CODE PACKAGE_CODE
 #            EPOCH OUTPUT
 set -euo pipefail

@@ -1,13 +1,13 @@
 // The page in WebKit, the engine of every iPhone's and iPad's browser and of Safari: Debian's
 // WebKitGTK MiniBrowser, driven over WebDriver (webdriver_session.mjs) on the X display the
-// environment gives (webkit_guarded.sh starts one of its own). The same steps as the other
-// engines where WebDriver reaches them: the first screen from the HTML, a whole game typed to its
-// end, one pasted whole with a real Ctrl+V from the X clipboard, Ctrl+D, Play again, Ctrl+C on a
-// Russian layout, the host's opener and embedder policies on a visit the worker answers, the
-// worker serving the game once the host answers nothing, a new release reaching the page over a
-// host's max-age and then playing with the host gone, the game's script missing, the page with
-// its JavaScript markup off, and axe-core at the first screen and the menu (with the browser checks' packages, where the test build installed
-// them). Each check is a test of Node's test runner, in a session of its own.
+// environment gives (webkit_guarded.sh starts one of its own). The same steps as the other engines
+// where WebDriver reaches them: the first screen from the HTML, a whole game typed to its end, one
+// pasted whole with a real Ctrl+V from the X clipboard, Ctrl+D, Play again, Ctrl+C on a Russian
+// layout, the host's opener and embedder policies on a visit the worker answers, the worker serving
+// the game once the host answers nothing, a new release reaching the page over a host's max-age and
+// then playing with the host gone, the game's script missing, the page with its JavaScript markup
+// off, and axe-core at the first screen and the menu (with the browser checks' packages, where the
+// test build installed them). Each check is a test of Node's test runner, in a session of its own.
 //
 // Usage: node [--test-name-pattern=PATTERN] webkit_test.mjs --site DIR --expected-texts PROGRAM
 //            --driver PATH --browser PATH --xclip PATH --node-modules DIR

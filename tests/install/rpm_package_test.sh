@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .rpm with CPack, has rpmlint check it as Fedora sets rpmlint up (no error, no warning),
-# checks that it is not relocatable, unpacks it with rpm2cpio and cpio and checks that it holds exactly the expected files, with root
-# as their owner, then plays a piped game with the unpacked game.
+# checks that it is not relocatable, unpacks it with rpm2cpio and cpio and checks that it holds
+# exactly the expected files, with root as their owner, then plays a piped game with the unpacked
+# game.
 # Usage: rpm_package_test.sh CPACK CPACK_CONFIG EXPECTED_TEXTS RPMLINT_CONFIG RPMLINTRC
 #            EXPECTED_FILE... (paths inside the package, without a leading slash)
 set -euo pipefail
