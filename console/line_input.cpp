@@ -6,16 +6,19 @@
 
 namespace {
 
-// The next pending byte, fetching more from the source when none is left; -1 once the source has
-// nothing more.
+// What peekByte gives once the source has nothing more: no byte's value (those are 0 to 255).
+constexpr int endOfInput = -1;
+
+// The next pending byte, fetching more from the source when none is left; endOfInput once the
+// source has nothing more.
 int peekByte(LineInput& input) {
     if (input.start == input.end) {
-        if (input.sourceEnded) return -1;
+        if (input.sourceEnded) return endOfInput;
         input.start = 0;
         input.end = input.source.read(input.source.context, input.pending, sizeof input.pending);
         if (input.end == 0) {
             input.sourceEnded = true;
-            return -1;
+            return endOfInput;
         }
     }
     input.lineStarted = true;
@@ -43,8 +46,8 @@ void waitForEnter(Console& console) {
     LineInput& input = console.input;
     // The rest of a line that an earlier read started, such as the line break after the number
     // typed at the menu, never counts as this wait's Enter.
-    while (input.lineStarted && peekByte(input) >= 0) consumeByte(input);
-    if (peekByte(input) < 0) {
+    while (input.lineStarted && peekByte(input) != endOfInput) consumeByte(input);
+    if (peekByte(input) == endOfInput) {
         console.run = RunState::inputEnded;
         return;
     }
@@ -62,7 +65,7 @@ std::optional<std::int32_t> readNumber(Console& console) {
     }
     // Only white space and then the end of input ends the run here. A sign read before the end is
     // an entry that is no number, answered like a letter; a number on the last line still counts.
-    if (byte < 0) {
+    if (byte == endOfInput) {
         console.run = RunState::inputEnded;
         return std::nullopt;
     }

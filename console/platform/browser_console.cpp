@@ -2,6 +2,7 @@
 // next line the player ends with Enter on the page; a screen goes to the page in one write.
 // The two calls to the page are defined in web/console_library.js, which says what the page
 // provides for them.
+#include "console/platform/platform_console.h"
 #include "console/platform/system_console.h"
 #include "console/screen_output.h"
 
@@ -37,8 +38,12 @@ void openSystemConsole(Console& console) {
     // A clear stays the console's form feed, where the page starts a new screen.
 }
 
+// The page takes every screen, and its reads never fail.
+std::string_view outputFailureReason() { return {}; }
+std::string_view inputFailureReason() { return {}; }
+
 // When input ended, ends the open line, as on a terminal.
-void closeSystemConsole(Console& console) {
-    flushOutput(console);
-    if (inputEnded(console)) writeOutput(nullptr, "\n", 1);
-}
+void endOpenLine(Console&) { writeOutput(nullptr, "\n", 1); }
+
+// The page stays when the game ends.
+bool consoleClosesWithTheGame() { return false; }

@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "console/line_input.h"
+#include "console/platform/platform_console.h"
 #include "console/platform/system_console.h"
 #include "console/screen_output.h"
 
@@ -75,13 +75,6 @@ bool terminalIsDumb() {
     return terminal != nullptr && std::strcmp(terminal, "dumb") == 0;
 }
 
-// Says on standard error what failed, with the system's reason.
-void reportFailure(const char* message, const char* reason) {
-    sayOnStandardError(message);
-    sayOnStandardError(reason);
-    sayOnStandardError("\n");
-}
-
 }  // namespace
 
 void sayOnStandardError(std::string_view text) {
@@ -101,19 +94,15 @@ void openSystemConsole(Console& console) {
     if (isatty(STDOUT_FILENO) && !terminalIsDumb()) console.output.clearSequence = terminalClear;
 }
 
-// When the battle has ended on a terminal that closes with the game, the end text stays on the
-// screen until one more Enter, so the player can read it before the window goes.
-void closeSystemConsole(Console& console) {
-    flushOutput(console);
-    if (outputFailed(console)) {
-        reportFailure(outputFailedMessage,
-                      outputError != 0 ? std::strerror(outputError) : wroteNothingReason);
-        return;
-    }
-    if (inputEnded(console)) {
-        if (isatty(STDOUT_FILENO)) writeStandardOutput(nullptr, "\n", 1);
-        if (inputError != 0) reportFailure(inputFailedMessage, std::strerror(inputError));
-        return;
-    }
-    if (terminalIsTheGamesAlone()) waitForEnter(console);
+std::string_view outputFailureReason() {
+    return outputError != 0 ? std::strerror(outputError) : wroteNothingReason;
 }
+
+std::string_view inputFailureReason() { return inputError != 0 ? std::strerror(inputError) : ""; }
+
+// A terminal shows no line break for Ctrl+D.
+void endOpenLine(Console&) {
+    if (isatty(STDOUT_FILENO)) writeStandardOutput(nullptr, "\n", 1);
+}
+
+bool consoleClosesWithTheGame() { return terminalIsTheGamesAlone(); }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "console/line_input.h"
+#include "console/platform/platform_console.h"
 #include "console/platform/system_console.h"
 #include "console/platform/windows_text.h"
 #include "console/screen_output.h"
@@ -131,28 +132,21 @@ void writeStandardError(const char* text, std::size_t length) {
     }
 }
 
-// Says on standard error what failed (`message`), with the system's reason for `error` in English
-// where it has one, and its number; with no error, that no byte could be written.
-void reportFailure(const char* message, DWORD error) {
-    writeStandardError(message, std::strlen(message));
-    if (error == 0) {
-        writeStandardError(wroteNothingReason, std::strlen(wroteNothingReason));
-        writeStandardError("\r\n", 2);
-        return;
-    }
-    char reason[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                  reason, sizeof reason, nullptr);
+// The system's reason for `error`, in English where it has one, with its number; for no error,
+// that no byte could be written. Kept until the next call.
+std::string_view failureReason(DWORD error) {
+    if (error == 0) return wroteNothingReason;
+    static char reason[600];
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                       MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reason, 512, nullptr);
     while (length > 0 && (reason[length - 1] == '\n' || reason[length - 1] == '\r' ||
                           reason[length - 1] == ' ' || reason[length - 1] == '.'))
         --length;
-    writeStandardError(reason, length);
-    char number[40];
     const int numberLength =
-        std::snprintf(number, sizeof number, "%s(error %lu)\r\n", length > 0 ? " " : "",
-                      static_cast<unsigned long>(error));
-    writeStandardError(number, static_cast<std::size_t>(numberLength));
+        std::snprintf(reason + length, sizeof reason - length, "%s(error %lu)",
+                      length > 0 ? " " : "", static_cast<unsigned long>(error));
+    return {reason, length + static_cast<std::size_t>(numberLength)};
 }
 
 // Whether this game is the only process on its console: Windows opened the console for it (a
@@ -192,20 +186,16 @@ void openSystemConsole(Console& console) {
     console.output.clearSequence = "\f";
 }
 
+std::string_view outputFailureReason() { return failureReason(outputError); }
+
+std::string_view inputFailureReason() {
+    return inputError != 0 ? failureReason(inputError) : std::string_view{};
+}
+
 // A console echoes the Enter after Ctrl+Z, so the shell's prompt already starts on its own line.
-// When the output failed, or a read failed, says so on standard error.
-// When the battle has ended on a console that closes with the game, the end text stays on the
-// screen until one more Enter, so the player can read it before the window goes.
-void closeSystemConsole(Console& console) {
-    flushOutput(console);
-    if (outputFailed(console)) {
-        reportFailure(outputFailedMessage, outputError);
-        return;
-    }
-    if (inputEnded(console)) {
-        if (inputError != 0) reportFailure(inputFailedMessage, inputError);
-        return;
-    }
-    if (!standardHandles.inputIsConsole || !standardHandles.outputIsConsole) return;
-    if (consoleIsTheGamesAlone()) waitForEnter(console);
+void endOpenLine(Console&) {}
+
+bool consoleClosesWithTheGame() {
+    return standardHandles.inputIsConsole && standardHandles.outputIsConsole &&
+           consoleIsTheGamesAlone();
 }
