@@ -43,6 +43,11 @@ endif()
 # The site, assembled by web/tools/assemble_site.mjs from the page's files, the game and its first
 # screen, and the icons; it also lists the site's files, for the portals' zip.
 find_program(ROZUNDA_NODE NAMES node nodejs REQUIRED)
+# esbuild (Debian's esbuild) joins the page's scripts, ES modules, into the site's page.js.
+find_program(ROZUNDA_ESBUILD esbuild)
+if(NOT ROZUNDA_ESBUILD)
+    message(FATAL_ERROR "The page's build needs esbuild: install the Debian package esbuild")
+endif()
 set(site ${PROJECT_BINARY_DIR}/site)
 set(site_file_list ${PROJECT_BINARY_DIR}/site-files.txt)
 file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css
@@ -51,7 +56,8 @@ add_custom_target(rozunda_site ALL
     COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/web/tools/assemble_site.mjs
         --web ${PROJECT_SOURCE_DIR}/web --icons ${PROJECT_SOURCE_DIR}/resources/icons
         --game $<TARGET_FILE_DIR:rozunda>/rozunda.js
-        --first-screen $<TARGET_FILE:rozunda_first_screen> --site ${site}
+        --first-screen $<TARGET_FILE:rozunda_first_screen> --esbuild ${ROZUNDA_ESBUILD}
+        --site ${site}
         --file-list ${site_file_list}
     DEPENDS ${page_files} ${PROJECT_SOURCE_DIR}/web/tools/assemble_site.mjs
     COMMENT "Assembling the site in ${site}"

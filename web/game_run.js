@@ -1,61 +1,24 @@
-// The game's run on the page: the worker that keeps the page for playing offline, the game
-// started, fed the player's lines a slice at a time, and ended, with Play again; it makes the
-// page's other parts and hands each what it needs. The build has put the game's first screen on
-// the screen already, and web/while_loading.js has kept the Enters pressed before this runs.
-// Takes, from the scripts before it on globalThis.rozunda: createScreenStream
-// (web/screen_stream.js), createLineInput and createEnterCounter (web/line_input.js),
-// createScreenDrawing (web/screen_drawing.js), takePlayerInput (web/player_input.js), and
-// takeEarlyLines and cannotStart (web/while_loading.js); it sets `started` there once the game
-// starts. Gives: what the game calls, on window.Module (web/console_library.js).
-"use strict";
+// The game's run on the page: the game started, fed the player's lines and ended, with Play
+// again; this wires the page's parts, each made here and handed what it needs. The build has put
+// the game's first screen on the screen already, and web/while_loading.js, inline before this
+// script, has kept the Enters pressed before it runs: it gives takeEarlyLines and cannotStart on
+// globalThis.rozunda, where this sets `started` once the game starts. Gives what the game calls,
+// on window.Module (web/console_library.js).
+import {sayCutShort} from "./cut_page.js";
+import {createGameSlices} from "./game_slices.js";
+import {createLineQueue} from "./line_queue.js";
+import {keepForOffline} from "./offline_copy.js";
+import {takePlayerInput} from "./player_input.js";
+import {createScreenDrawing} from "./screen_drawing.js";
+import {createScreenStream} from "./screen_stream.js";
+import {createEnterCounter} from "./typed_text.js";
+
+// First, before anything that needs the page's elements: a page that came cut short lacks them,
+// and its worker, which fetches the whole page past the HTTP cache, serves it whole at the next
+// load.
+keepForOffline();
 
 (() => {
-    // Played from a web host, the page links its web app manifest and keeps its files for playing
-    // offline; from disk it needs no keeping, and the browser could not read the manifest. A
-    // sandboxed frame with no origin of its own may refuse even the question (reading
-    // navigator.serviceWorker throws) or the registration: the game plays on without it. This
-    // comes first, before anything that needs the page's elements: a page that came cut short
-    // lacks them, and its worker, which fetches the whole page past the HTTP cache, is what
-    // serves the whole page at the next load.
-    function keepForOffline() {
-        if (location.protocol !== "https:" && location.protocol !== "http:") return;
-        const manifest = document.createElement("link");
-        manifest.rel = "manifest";
-        manifest.href = "manifest.webmanifest";
-        document.head.append(manifest);
-        let workers = null;
-        try {
-            workers = navigator.serviceWorker ?? null;
-        } catch {
-            return;
-        }
-        workers?.register("service-worker.js").catch(() => {});
-        // The worker asks the host about the page once it has loaded (web/service-worker.js).
-        addEventListener("load", () => workers?.controller?.postMessage("loaded"));
-    }
-    keepForOffline();
-
-    // The line under the screen that says the game cannot start, put where it would stand if the
-    // page lacks it or has it cut (web/index.html's own, put here by the build), and shown: by
-    // web/while_loading.js where that ran, else by the style, or as a plain paragraph where the
-    // style came cut short too.
-    function sayCutShort() {
-        const cut = document.querySelector(".cannot-start");
-        // Its last part there, the line came whole.
-        if (cut?.querySelector(".reloading") == null) {
-            const line = document.createElement("template");
-            line.innerHTML = "@ROZUNDA_CANNOT_START_LINE@";
-            const screen = document.getElementById("screen");
-            if (cut !== null) {
-                cut.replaceWith(line.content);
-            } else {
-                (screen?.parentNode ?? document.body).insertBefore(line.content,
-                    screen?.nextSibling ?? null);
-            }
-        }
-        globalThis.rozunda?.cannotStart?.();
-    }
-
     const interruptedStatus = 130; // what a shell reports for a program ended by Ctrl+C
     const screen = document.getElementById("screen");
     const screenText = document.getElementById("screen-text");
@@ -63,9 +26,7 @@
     const field = document.getElementById("game-input");
     const cursor = document.getElementById("cursor");
     const touchKeys = document.querySelector(".touch-keys");
-    const rozunda = globalThis.rozunda;
-    // A page cut short, with no room to play in, says so: the next load, from the worker, is
-    // whole.
+    const rozunda = globalThis.rozunda ?? {};
     if (!screenText || !field || !touchKeys || typeof rozunda.takeEarlyLines !== "function") {
         sayCutShort();
         return;
@@ -79,19 +40,19 @@
 
     // The game's first screen, on the screen since the page's first bytes: the game's own output
     // takes it over, so it is shown, and said by a screen reader, once.
-    const stream = rozunda.createScreenStream(screenText.textContent);
-    const lineInput = rozunda.createLineInput();
-    const enters = rozunda.createEnterCounter();
+    const stream = createScreenStream(screenText.textContent);
+    const lineQueue = createLineQueue();
+    const enters = createEnterCounter();
     let over = false; // the game has ended: the field takes no more input
 
-    const drawing = rozunda.createScreenDrawing({screenText, field, stream, lineInput,
+    const drawing = createScreenDrawing({screenText, field, stream, lineQueue,
         isOver: () => over});
 
     // The lines the player hands over are echoed as the game reads them, each line whole where
     // the game starts reading it: however long a paste, the screen holds no more of it than the
     // lines the game has taken, and a clear takes that away again.
     function echoRead() {
-        const text = lineInput.takeEcho();
+        const text = lineQueue.takeEcho();
         if (text !== "" && !over) stream.echo(text);
     }
 
@@ -101,7 +62,7 @@
     function finish(status) {
         over = true;
         drawing.drawFrame();
-        lineInput.close();
+        lineQueue.close();
         field.readOnly = true;
         screen.classList.add("over");
         screen.dataset.exitStatus = String(status);
@@ -122,14 +83,14 @@
     document.querySelector(".play-again").addEventListener("click", () => location.reload());
 
     // While the page says the game cannot start, what the player types goes nowhere.
-    rozunda.takePlayerInput({screen, form, field, cursor, touchKeys, lineInput, enters, drawing,
+    takePlayerInput({screen, form, field, cursor, touchKeys, lineQueue, enters, drawing,
         isOver: () => over || rozunda.failed === true,
         interrupt() {
             stream.echo("^C");
             finish(interruptedStatus);
         }});
     // The Enters pressed while the page loaded, each with its line, in order.
-    lineInput.enterLines(rozunda.takeEarlyLines());
+    lineQueue.enterLines(rozunda.takeEarlyLines());
 
     // The browser test asks for a hook by defining window.rozundaTest before this script runs;
     // players never have it. settled() resolves true once nothing more will happen until the
@@ -140,41 +101,22 @@
             if (drawing.frameAsked()) {
                 await new Promise((resolve) => requestAnimationFrame(resolve));
             }
-            return over || (lineInput.waiting() && !drawing.frameAsked());
+            return over || (lineQueue.waiting() && !drawing.frameAsked());
         };
     }
 
-    // The game's reads resolve at once while lines are queued, so it would play a long paste in
-    // one task and hold the page meanwhile. After a slice of this many milliseconds, well within
-    // a frame, its next read resolves in a task of its own: the page's keys, Play again and its
-    // frames come in between, whatever is still queued.
-    const sliceMilliseconds = 8;
-    let sliceStart = performance.now();
-    const nextTask = (() => {
-        const channel = new MessageChannel();
-        const resumes = [];
-        channel.port1.onmessage = () => resumes.shift()();
-        return () => new Promise((resume) => {
-            resumes.push(resume);
-            channel.port2.postMessage(null);
-        });
-    })();
+    const slices = createGameSlices();
 
     async function nextInput(capacity) {
-        const read = lineInput.nextInput(capacity);
+        const read = lineQueue.nextInput(capacity);
         // The game waits for the player: the screen it waits on is drawn now, as it would be
         // after one screen, and the game's next slice starts when the player hands it a line.
-        const waited = lineInput.waiting();
+        const waited = lineQueue.waiting();
         if (waited) drawing.drawFrame();
         const bytes = await read;
-        if (waited) {
-            sliceStart = performance.now();
-        } else if (performance.now() - sliceStart > sliceMilliseconds) {
-            await nextTask();
-            sliceStart = performance.now();
-            // Ended meanwhile (Ctrl+C): the game reads nothing more.
-            if (over) return new Promise(() => {});
-        }
+        await slices.endOfSlice(waited);
+        // Ended meanwhile (Ctrl+C): the game reads nothing more.
+        if (over) return new Promise(() => {});
         echoRead();
         return bytes;
     }
@@ -184,7 +126,7 @@
     function cannotStart() {
         if (over) return;
         over = true;
-        lineInput.close();
+        lineQueue.close();
         rozunda.cannotStart();
     }
 

@@ -1,17 +1,15 @@
 // What the player hands the game: the lines typed in the field (sized to what it holds, with its
 // block cursor), Enter on a keyboard or an on-screen keyboard, pastes of many lines, Ctrl+C and
 // Ctrl+D as on a terminal, keys pressed while the focus is on the page, and the touch keys.
-// Takes, from web/game_run.js, which makes it: the page's elements, the line input and the Enter
-// counter (web/line_input.js, whose globalThis.rozunda.pasteLines cuts a paste into lines), the
-// screen's drawing (web/screen_drawing.js), whether the game is over, and what ends it on Ctrl+C.
-// Gives: globalThis.rozunda.takePlayerInput.
-"use strict";
+// Takes, from web/game_run.js, which makes it: the page's elements, the line queue
+// (web/line_queue.js), the Enter counter (web/typed_text.js), the screen's drawing
+// (web/screen_drawing.js), whether the game is over, and what ends it on Ctrl+C. Gives
+// takePlayerInput.
+import {pasteLines} from "./typed_text.js";
 
-globalThis.rozunda ??= {};
-
-globalThis.rozunda.takePlayerInput = ({
-    screen, form, field, cursor, touchKeys, lineInput, enters, drawing, isOver, interrupt,
-}) => {
+export function takePlayerInput({
+    screen, form, field, cursor, touchKeys, lineQueue, enters, drawing, isOver, interrupt,
+}) {
     // The field as wide as what it holds, so it sits inline after the last text like a
     // terminal's line, with room for the caret, and no wider than the screen (its style's
     // max-width). What it holds is measured in a copy laid out as the screen lays out text, so a
@@ -62,7 +60,7 @@ globalThis.rozunda.takePlayerInput = ({
     // Enter: the field's line is handed over.
     function enterLine() {
         if (isOver()) return;
-        lineInput.enter(takeFieldLine());
+        lineQueue.enter(takeFieldLine());
         drawing.askForFrame();
     }
 
@@ -98,7 +96,7 @@ globalThis.rozunda.takePlayerInput = ({
             interrupt();
         } else if (key === "d") {
             event.preventDefault();
-            lineInput.endOfInput(takeFieldLine());
+            lineQueue.endOfInput(takeFieldLine());
         }
     }
 
@@ -130,9 +128,9 @@ globalThis.rozunda.takePlayerInput = ({
         const pasted = event.clipboardData?.getData("text/plain") ?? "";
         if (isOver() || !/[\r\n]/.test(pasted)) return;
         event.preventDefault();
-        const result = globalThis.rozunda.pasteLines(field.value, field.selectionStart,
+        const result = pasteLines(field.value, field.selectionStart,
             field.selectionEnd, pasted);
-        lineInput.enterText(result.text);
+        lineQueue.enterText(result.text);
         field.value = result.value;
         field.setSelectionRange(result.caret, result.caret);
         fitField();
@@ -192,4 +190,4 @@ globalThis.rozunda.takePlayerInput = ({
     // web/while_loading.js gives the field the focus, unless the page is inside a game portal's
     // frame, where the first click or tap on the screen gives the game the keys.
     cursor.hidden = false;
-};
+}

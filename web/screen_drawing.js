@@ -1,17 +1,14 @@
 // The screen drawn once a frame with what the game has written since the last, and said by a
 // screen reader once the game waits or has ended.
 // Takes, from web/game_run.js, which makes it: the screen's text element, the field, the game's
-// output stream (web/screen_stream.js), the line input (web/line_input.js) and whether the game
-// is over. Gives: globalThis.rozunda.createScreenDrawing.
-"use strict";
-
-globalThis.rozunda ??= {};
+// output stream (web/screen_stream.js), the line queue (web/line_queue.js) and whether the game
+// is over. Gives createScreenDrawing.
 
 // However many screens the game writes between two frames, the document gets one change and one
 // layout. While the game works through lines handed over ahead of it (a paste, keys typed ahead),
 // its screens pass faster than anyone reads them, so the live region keeps quiet; once the game
 // waits for the player, or has ended, the screen it stopped at is said, once.
-globalThis.rozunda.createScreenDrawing = ({screenText, field, stream, lineInput, isOver}) => {
+export function createScreenDrawing({screenText, field, stream, lineQueue, isOver}) {
     let frameAsked = false;
     let quiet = false; // the live region is off, and the screen has changed since
 
@@ -37,7 +34,7 @@ globalThis.rozunda.createScreenDrawing = ({screenText, field, stream, lineInput,
     function drawFrame() {
         frameAsked = false;
         const frame = stream.take();
-        const settled = isOver() || lineInput.waiting();
+        const settled = isOver() || lineQueue.waiting();
         if (frame !== null && !settled && !quiet) {
             quiet = true;
             screenText.setAttribute("aria-live", "off");
@@ -63,4 +60,4 @@ globalThis.rozunda.createScreenDrawing = ({screenText, field, stream, lineInput,
     }
 
     return {askForFrame, drawFrame, frameAsked: () => frameAsked};
-};
+}

@@ -7,11 +7,7 @@
 // showing it twice. A screen keeps its last thousand lines, as a terminal keeps its scrollback:
 // a flood of empty lines at the menu, which the game reads on and on, never makes the page lay
 // out more than that.
-// Takes nothing from the other scripts. Gives: globalThis.rozunda.createScreenStream, for
-// web/game_run.js.
-"use strict";
-
-globalThis.rozunda ??= {};
+// Gives createScreenStream, for web/game_run.js.
 
 // Makes a stream for output that may start with `shownAhead`, the text the page already shows.
 // add(bytes) takes the game's output, echo(text) a line the game has read, and take() what the
@@ -20,7 +16,7 @@ globalThis.rozunda ??= {};
 // shown ahead brings nothing; output that differs from it first clears it, then comes whole. A
 // frame that would leave more than `maxLines` lines or `maxLength` characters on the screen clears
 // it and shows the screen's last ones.
-globalThis.rozunda.createScreenStream = (shownAhead = "", maxLines = 1000, maxLength = 100000) => {
+export function createScreenStream(shownAhead = "", maxLines = 1000, maxLength = 100000) {
     const formFeed = 0x0c;
     let decoder = new TextDecoder();
     let ahead = shownAhead; // the text shown ahead that the game has not written yet
@@ -181,4 +177,4 @@ globalThis.rozunda.createScreenStream = (shownAhead = "", maxLines = 1000, maxLe
             return frame;
         },
     };
-};
+}

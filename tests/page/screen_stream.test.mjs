@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import {test} from "node:test";
 
-import "../../web/screen_stream.js";
+import {createScreenStream} from "../../web/screen_stream.js";
 
 const clear = "\f";
 const encoder = new TextEncoder();
@@ -14,7 +14,7 @@ const encoder = new TextEncoder();
 // only at the end, and returns the screen the frames draw, as [{text, echo}], with the frames that
 // changed it.
 function draw(steps, {ahead = "", everyStep = false, maxLines, maxLength} = {}) {
-    const stream = globalThis.rozunda.createScreenStream(ahead, maxLines, maxLength);
+    const stream = createScreenStream(ahead, maxLines, maxLength);
     let screen = ahead === "" ? [] : [{text: ahead, echo: false}];
     const frames = [];
     const takeFrame = () => {
@@ -117,7 +117,7 @@ test("a screen keeps its last lines and characters, however the frames bring the
 });
 
 test("what the page keeps of a write is its own copy", () => {
-    const stream = globalThis.rozunda.createScreenStream();
+    const stream = createScreenStream();
     const memory = encoder.encode("ab");
     stream.add(memory);
     memory.set(encoder.encode("xy"));

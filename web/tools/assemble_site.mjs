@@ -5,18 +5,19 @@
 //   web/while_loading.js inline right after the screen. It is all a slow connection needs to show
 //   the first screen, and it is small, so it comes soon: the scripts that play come beside it.
 //   The page's policy allows the inline script by its SHA-256 digest, and refuses any other.
-// - page.js, the page's scripts in the order they run (each uses what the ones before it define,
-//   and says so at its top; web/game_run.js, the last, starts the page), with the style of what
-//   they bring (web/page_late.css), which the first frame does not need; and the game's
-//   rozunda.js. index.html loads both, deferred, so they are fetched while it is read and run,
-//   page.js first, once it is.
+// - page.js, the page's scripts joined and minified by esbuild from web/game_run.js and the modules
+//   it imports, as one classic script (so the page still opens from disk, with no extra request),
+//   with the style of what they bring (web/page_late.css), which the first frame does not need,
+//   and the cannot-start line for a page cut short before it; and the game's rozunda.js.
+//   index.html loads both, deferred, so they are fetched while it is read and run, page.js first,
+//   once it is.
 // - the web app manifest and the icons it names, and the favicon;
 // - service-worker.js, from web/service-worker.js, with every file's SHA-256 digest, which it
 //   checks before keeping a file for offline play, and a version made of them all.
 // Also writes the list of the site's files, for the portals' zip, and prints the site's size.
 //
 // Usage: node assemble_site.mjs --web DIR --icons DIR --game rozunda.js
-//            --first-screen rozunda_first_screen.js --site DIR --file-list FILE
+//            --first-screen rozunda_first_screen.js --esbuild PATH --site DIR --file-list FILE
 import {execFileSync} from "node:child_process";
 import {createHash} from "node:crypto";
 import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
@@ -25,9 +26,10 @@ import {parseArgs} from "node:util";
 
 const {values: options} = parseArgs({options: {
     "web": {type: "string"}, "icons": {type: "string"}, "game": {type: "string"},
-    "first-screen": {type: "string"}, "site": {type: "string"}, "file-list": {type: "string"},
+    "first-screen": {type: "string"}, "esbuild": {type: "string"}, "site": {type: "string"},
+    "file-list": {type: "string"},
 }});
-for (const name of ["web", "icons", "game", "first-screen", "site", "file-list"]) {
+for (const name of ["web", "icons", "game", "first-screen", "esbuild", "site", "file-list"]) {
     if (!options[name]) throw new Error(`--${name} is needed`);
 }
 const web = (name) => join(options.web, name);
@@ -35,9 +37,13 @@ const site = (name) => join(options.site, name);
 
 const sha256 = (bytes, encoding) => createHash("sha256").update(bytes).digest(encoding);
 
-// The page's scripts, in the order they run.
-const pageScripts = ["screen_stream.js", "line_input.js", "screen_drawing.js", "player_input.js",
-    "game_run.js"].map(web);
+// The page's scripts, from web/game_run.js and what it imports, as one classic script, minified.
+// Its text stays UTF-8, as the page's texts are.
+function bundledScripts() {
+    return execFileSync(options.esbuild, [web("game_run.js"), "--bundle", "--format=iife",
+        "--minify", "--charset=utf8", "--legal-comments=none", "--log-level=warning"],
+    {encoding: "utf8"});
+}
 
 // The script that runs inside the page, and its digest as the policy names it.
 function inlineScript(file) {
@@ -63,7 +69,8 @@ const escapeHtml = (text) =>
 // first screen and the game wait for fewer bytes.
 const withoutHtmlComments = (text) => text.replace(/[ \t]*<!--[\s\S]*?-->\n?/g, "");
 const withoutCssComments = (text) => text.replace(/[ \t]*\/\*[\s\S]*?\*\/\n?/g, "");
-// The scripts' comments are the maintainers' too: a line that holds only a comment is left out.
+// The inline script's and the worker's comments are the maintainers' too: a line that holds only
+// a comment is left out.
 const withoutLineComments = (text) => text.replace(/^[ \t]*\/\/.*\n/gm, "");
 
 function writePage() {
@@ -82,8 +89,7 @@ function writePage() {
     }
     writeFileSync(site("index.html"), page);
     const lateStyle = JSON.stringify(withoutCssComments(readFileSync(web("page_late.css"), "utf8")));
-    const scripts = pageScripts.map((file) => withoutLineComments(readFileSync(file, "utf8")))
-        .join("\n");
+    const scripts = bundledScripts();
     // The line that says the game cannot start, for a page cut short before it.
     const cannotStart = /<p class="cannot-start"[\s\S]*?<\/p>/.exec(page)?.[0];
     if (cannotStart === undefined) throw new Error("index.html lacks its cannot-start line");

@@ -2,17 +2,13 @@
 // with Enter goes to the game with its line break, lines typed ahead wait for the game's next
 // reads, Ctrl+D on an empty line ends the input where it was pressed, and each line is echoed
 // whole where the game reads it. The editing of a line is the text field's.
-// Takes nothing from the other scripts. Gives, on globalThis.rozunda: createLineInput and
-// createEnterCounter, for web/game_run.js, and pasteLines, for web/player_input.js.
-"use strict";
+// Gives createLineQueue, for web/game_run.js.
 
-globalThis.rozunda ??= {};
-
-// A line input the game reads from with nextInput; the page hands it lines with enter,
+// A line queue the game reads from with nextInput; the page hands it lines with enter,
 // enterLines, enterText and endOfInput, and after each read takes what the screen echoes of it
 // with takeEcho. `windowLength` is how many UTF-16 units of the queued text are made ready for
 // reading at a time.
-globalThis.rozunda.createLineInput = (windowLength = 65536) => {
+export function createLineQueue(windowLength = 65536) {
     const encoder = new TextEncoder();
     // Ctrl+D on an empty line, kept among the pieces where it was pressed: the game reads what
     // came before it, then the end of input, and never what was typed after it first.
@@ -213,43 +209,4 @@ globalThis.rozunda.createLineInput = (windowLength = 65536) => {
             lastRead = "";
         },
     };
-};
-
-// Text pasted into the field's line `value` over its selection from `start` to `end`: each line
-// break in it (LF, CR LF or CR) ends a line, as Enter would. Returns the text of the lines it
-// ends, with their breaks, to hand over as it is ("" if it ends none), and what the field then
-// holds, with the caret's place in it. However long the paste, this only finds its last break.
-globalThis.rozunda.pasteLines = (value, start, end, pasted) => {
-    const before = value.slice(0, start);
-    const after = value.slice(end);
-    const ended = Math.max(pasted.lastIndexOf("\n"), pasted.lastIndexOf("\r")) + 1;
-    if (ended === 0) {
-        return {text: "", value: before + pasted + after, caret: start + pasted.length};
-    }
-    const last = pasted.slice(ended);
-    return {text: before + pasted.slice(0, ended), value: last + after, caret: last.length};
-};
-
-// Tells which signals of an Enter count. One key press may bring several: the field's keydown that
-// submits its form, or an input method's key (keyCode 229) followed by a line-break input; only
-// its first counts. A signal with no key press around it (an on-screen keyboard's line-break
-// input event, a tap on the touch Enter) counts on its own.
-globalThis.rozunda.createEnterCounter = () => {
-    let press = null; // the key held down: {counted}
-
-    return {
-        keyDown() {
-            press = {counted: false};
-        },
-        keyUp() {
-            press = null;
-        },
-        // An Enter arrived: whether it counts.
-        enter() {
-            if (press === null) return true;
-            if (press.counted) return false;
-            press.counted = true;
-            return true;
-        },
-    };
-};
+}

@@ -1,15 +1,14 @@
-// The page's line input without a browser: the lines the game reads, typed ahead or not, Ctrl+D,
-// a pasted block, what the screen echoes of each read, that what has been read is let go, and
-// which signals of an Enter count.
+// The page's line queue and typed text without a browser: the lines the game reads, typed ahead or
+// not, Ctrl+D, a pasted block, what the screen echoes of each read, that what has been read is let
+// go, and which signals of an Enter count.
 import assert from "node:assert/strict";
 import {test} from "node:test";
 import {setFlagsFromString} from "node:v8";
 import {runInNewContext} from "node:vm";
 
-import "../../web/line_input.js";
-import "../../web/screen_stream.js";
-
-const {createLineInput, createEnterCounter, createScreenStream, pasteLines} = globalThis.rozunda;
+import {createLineQueue} from "../../web/line_queue.js";
+import {createScreenStream} from "../../web/screen_stream.js";
+import {createEnterCounter, pasteLines} from "../../web/typed_text.js";
 const decoder = new TextDecoder();
 
 // What the game's next read gives, as text; null while it still waits.
@@ -42,7 +41,7 @@ const cases = [
 
 for (const {name, steps, reads} of cases) {
     test(name, async () => {
-        const input = createLineInput();
+        const input = createLineQueue();
         steps(input);
         const given = [];
         for (let count = 0; count < reads.length; ++count) {
@@ -55,20 +54,20 @@ for (const {name, steps, reads} of cases) {
 }
 
 test("a read takes no more than its capacity; the rest waits for the next", async () => {
-    const input = createLineInput();
+    const input = createLineQueue();
     input.enter("abcdef");
     assert.equal(await nextRead(input, 4), "abcd");
     assert.equal(await nextRead(input, 4), "ef\n");
 });
 
 test("lines handed over together are read as typed one by one", async () => {
-    const input = createLineInput();
+    const input = createLineQueue();
     input.enterLines(["1", "", "ロ"]);
     assert.equal(await nextRead(input), "1\n\nロ\n");
 });
 
 test("many lines queued come out whole and in order, whatever the reads take", async () => {
-    const input = createLineInput();
+    const input = createLineQueue();
     const lines = Array.from({length: 1000}, (_, index) => "x".repeat(index % 11) + index);
     for (const line of lines) input.enter(line);
     let read = "";
@@ -80,7 +79,7 @@ test("many lines queued come out whole and in order, whatever the reads take", a
 });
 
 test("a waiting read is answered by the next line, and the input says when all is read", async () => {
-    const input = createLineInput();
+    const input = createLineQueue();
     let given = null;
     input.nextInput(4096).then((bytes) => { given = decoder.decode(bytes); });
     assert.equal(input.waiting(), true);
@@ -141,7 +140,7 @@ async function echoOfRead(input, capacity = 4096) {
 
 test("a line longer than a read is echoed whole at its first read, and its rest echoes nothing",
     async () => {
-        const input = createLineInput(1000);
+        const input = createLineQueue(1000);
         input.enterText("4" + "x".repeat(5000) + "\r\n1\n");
         assert.equal(await echoOfRead(input), "4" + "x".repeat(5000) + "\n");
         assert.equal(await echoOfRead(input, 905), "");
@@ -149,7 +148,7 @@ test("a line longer than a read is echoed whole at its first read, and its rest 
     });
 
 test("a character cut by a read's end is echoed whole with its line", async () => {
-    const input = createLineInput();
+    const input = createLineQueue();
     input.enter("ロズンダ");
     assert.equal(await echoOfRead(input, 4), "ロズンダ\n");
     assert.equal(await echoOfRead(input, 4), "");
@@ -157,7 +156,7 @@ test("a character cut by a read's end is echoed whole with its line", async () =
 });
 
 test("a line handed over unended by Ctrl+D is echoed as it is", async () => {
-    const input = createLineInput();
+    const input = createLineQueue();
     input.endOfInput("12");
     assert.equal(await echoOfRead(input), "12");
 });
@@ -166,7 +165,7 @@ test("a paste read to its end is let go: only what the game has yet to read is k
     "the screen shows of it", async () => {
     setFlagsFromString("--expose-gc");
     const collect = runInNewContext("gc");
-    const input = createLineInput();
+    const input = createLineQueue();
     // The screen echoes what is read, as the page's does, and keeps its last lines.
     const screen = createScreenStream("");
     collect();
@@ -189,7 +188,7 @@ test("a paste read to its end is let go: only what the game has yet to read is k
 });
 
 test("a window that ends on a CR before a character beyond the BMP keeps it whole", async () => {
-    const input = createLineInput(2);
+    const input = createLineQueue(2);
     input.enterText("a\r\u{1F4A3}\n");
     assert.equal(await readAll(input, 7, [4096]), "a\n\u{1F4A3}\n");
 });
@@ -204,7 +203,7 @@ test("pasted text is read with every line break an LF, whatever the reads cut", 
     const expected = pasted.replace(/\r\n?/g, "\n");
     for (const [windowLength, capacities] of [[65536, [4096]], [5, [4096]], [7, [1, 2, 3, 4, 5]],
         [11, [3, 1, 4]]]) {
-        const input = createLineInput(windowLength);
+        const input = createLineQueue(windowLength);
         input.enterText(pasted);
         input.enter("end");
         const length = new TextEncoder().encode(expected + "end\n").length;
