@@ -18,12 +18,11 @@ import {readFileSync, writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
 
 import {
-    launchBrowser, linesOf, loadTexts, median, newGamePage, newRecord, parseArguments,
-    runInBrowsers, screensOf, sleep, waitForScreen, withFolder,
+    compressedSiteSizes, launchBrowser, linesOf, loadTexts, median, newGamePage, newRecord,
+    originOf, parseArguments, phone, runInBrowsers, screensOf, serve, siteSize, sleep,
+    waitForScreen, withFolder,
 } from "../tests/browser/page_driver.mjs";
 import {keyboard, touchKeys} from "../tests/browser/game_steps.mjs";
-import {phone} from "../tests/browser/phone_checks.mjs";
-import {compressedSiteSizes, originOf, serve, siteSize} from "../tests/browser/site_server.mjs";
 
 const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium"]);

@@ -10,10 +10,10 @@
 import {renameSync, rmSync} from "node:fs";
 
 import {
-    linesOf, loadTexts, newRecord, parseArguments, runInBrowsers, screensOf, waitForFirstRow,
+    linesOf, loadTexts, newRecord, parseArguments, phone, runInBrowsers, screensOf,
+    waitForFirstRow,
 } from "../tests/browser/page_driver.mjs";
 import {goToMenu, keyboard, openGame, touchKeys} from "../tests/browser/game_steps.mjs";
-import {phone} from "../tests/browser/phone_checks.mjs";
 
 const options = parseArguments(process.argv.slice(2),
     ["site", "node-modules", "expected-texts", "chromium", "desktop", "phone"]);

@@ -1,7 +1,9 @@
 // Driving the page in Debian's Chromium and Firefox (headless, through puppeteer-core: the DevTools
-// protocol for Chromium, WebDriver BiDi for Firefox) for the browser test and the page's figures:
-// the command line, the tests' expected texts, the browsers, the keys as a player types them, and
-// the screen read as a player sees it: the document's text of the screen and what the field holds.
+// protocol for Chromium, WebDriver BiDi for Firefox), the one module that the browser test, the
+// page's figures (bench/page_figures.mjs) and the README's pictures (resources/make_pictures.mjs)
+// share: the command line, the tests' expected texts, the browsers, the devices they emulate, the
+// site's server (site_server.mjs, given on from here), the keys as a player types them, and the
+// screen read as a player sees it: the document's text of the screen and what the field holds.
 import {execFileSync} from "node:child_process";
 import {mkdtempSync, rmSync} from "node:fs";
 import {createRequire} from "node:module";
@@ -9,6 +11,16 @@ import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 
 import {originOf, serve} from "./site_server.mjs";
+
+export {compressedSiteSizes, originOf, serve, siteSize} from "./site_server.mjs";
+
+// A phone, as the checks, the figures and the pictures emulate it.
+export const phone = {
+    viewport: {width: 390, height: 844},
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+};
 
 // Reads `--name value` and `--flag` words; every name in `needed` must be given.
 export function parseArguments(words, needed) {

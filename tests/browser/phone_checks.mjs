@@ -2,18 +2,14 @@
 // keyboard's Enter counted once however it comes, the screen inside the viewport at any width or
 // zoom and with the text-spacing override, the game's long lines wrapped and reflowed when the
 // phone is turned, and the end of the game in view on the commonest laptop windows.
-import {expectStill, pressWithControl, waitForScreen, waitUntil} from "./page_driver.mjs";
+import {
+    expectStill, phone, pressWithControl, waitForScreen, waitUntil,
+} from "./page_driver.mjs";
 import {
     attackToTheEnd, expectEndLine, goToMenu, keyboard, openGame, playAgain, touchKeys,
     waitForExitStatus, walkStory,
 } from "./game_steps.mjs";
 
-export const phone = {
-    viewport: {width: 390, height: 844},
-    deviceScaleFactor: 3,
-    isMobile: true,
-    hasTouch: true,
-};
 
 // The WCAG 1.4.12 text-spacing override, as a reader's own style sheet sets it.
 const textSpacing = "* { line-height: 1.5 !important; letter-spacing: 0.12em !important; " +

@@ -9,11 +9,11 @@ import {join, resolve} from "node:path";
 import {pathToFileURL} from "node:url";
 
 import {
-    expectClean, launchBrowser, newGamePage, newRecord, waitForScreen, waitUntil, withFolder,
+    expectClean, launchBrowser, newGamePage, newRecord, phone, waitForScreen, waitUntil,
+    withFolder,
 } from "./page_driver.mjs";
 import {originOf, serve} from "./site_server.mjs";
 import {goToMenu, keyboard, openGame} from "./game_steps.mjs";
-import {phone} from "./phone_checks.mjs";
 
 // The violations axe-core reports as serious or critical.
 async function seriousViolations(page, run) {
