@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2002 # the game reads a pipe, as a piped script gives it, not the file
 # Runs the built game on a long piped script (the prologue, 10,000 flee selections each with its
 # pause, then end of input: 20,011 waits) and prints what it costs: wall time, write system calls
 # per wait, child processes started, peak memory, and the time of the floor program (floor.c) on

@@ -47,6 +47,7 @@ icotool --list "$work/rozunda.ico"
 # visit downloads them, so each is cut to a palette of 256 colours, dithered, and refused below a
 # quality of 95 of pngquant's 100 (the drawing's few gradients give 98, with no banding a home
 # screen or a splash shows), then squeezed losslessly: half the bytes of the full-colour image.
+# shellcheck disable=SC2013 # the sizes are numbers, one a word
 for size in $(grep -o '"sizes": "[0-9]*x' ../web/manifest.webmanifest | grep -o '[0-9]*'); do
     rsvg-convert --width "$size" --height "$size" --format png rozunda.svg > "$work/full-$size.png"
     pngquant --speed 1 --strip --quality 95-100 --output "$work/rozunda-$size.png" \

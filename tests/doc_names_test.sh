@@ -85,7 +85,7 @@ check_command() {
     fi
     local preset_kind=configure word previous=""
     case $program in
-        ctest) preset_kind=test ;;
+        ctest) preset_kind="test" ;;
         cpack) preset_kind=package ;;
     esac
     for word in "${words[@]:i}"; do

@@ -44,7 +44,7 @@ guard_run() {
     local command
     for command in "${guard_commands[@]}"; do eval "$command" >/dev/null 2>&1 || true; done
     if [[ -n $guard_fd ]]; then
-        printf 'dismissed\n' >&"$guard_fd" 2>/dev/null || true
+        { printf 'dismissed\n' >&"$guard_fd"; } 2>/dev/null || true
         exec {guard_fd}>&-
     fi
 }

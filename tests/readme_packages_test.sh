@@ -6,7 +6,9 @@ set -euo pipefail
 readme=$1
 list=$2
 
-# The words of the README's `apt-get install` command, its continued lines joined.
+# The words of the README's `apt-get install` command, its continued lines joined: spaces and
+# backslashes both become line breaks.
+# shellcheck disable=SC1003,SC2020
 named=$(awk '/apt-get install/ { on = 1 } on { print; if ($0 !~ /\\$/) exit }' "$readme" |
     tr ' \\' '\n\n' | sed -n '/^install$/,$p' | sed -e '1d' -e '/^-/d' -e '/^$/d' | sort -u)
 listed=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list" | sort -u)

@@ -42,6 +42,7 @@ if [[ ! -e $root/.git ]]; then
         "sources is not known"
     exit $skipped
 fi
+# shellcheck source=guard.sh
 source "$root/tests/guard.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-reproducible-XXXXXX")
 # ROZUNDA_KEEP_WORK=1 keeps the two releases' folders, to look into a difference; it says where.

@@ -5,6 +5,7 @@
 # a folder of /tmp of its own instead, which goes when it ends, even when it is killed (guard.sh).
 # Usage: short_tmpdir.sh COMMAND...
 set -euo pipefail
+# shellcheck source=guard.sh
 source "$(dirname "$0")/guard.sh"
 if (($(printf %s "${TMPDIR:-/tmp}" | wc -c) > 50)); then
     TMPDIR=$(mktemp -d /tmp/rozunda-XXXXXX)

@@ -7,6 +7,7 @@
 set -euo pipefail
 xvfb=$1 node=$2
 shift 2
+# shellcheck source=../guard.sh
 source "$(dirname "$0")/../guard.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-webkit-XXXXXX")
 guard_on_exit rm -rf "$work"

@@ -10,6 +10,7 @@ cpack=$1
 config=$2
 name=$3
 shift 3
+# shellcheck source=package_checks.sh
 source "$(dirname "$0")/package_checks.sh"
 package_for_test "$cpack" "$config" "$name.*"
 archive=$package
@@ -27,6 +28,7 @@ if [[ $archive == *.tar.gz ]]; then
 fi
 if [[ $archive == *.zip ]]; then
     (cd "$work" && cmake -E tar xf "$(basename "$archive")")
+    # shellcheck disable=SC2013 # the texts' names hold no space
     for text in $(grep '\.txt$' <<<"$listed"); do
         file=$work/$text
         [[ $(head -c 3 "$file" | od -An -tx1 | tr -d ' ') == efbbbf ]] ||

@@ -10,6 +10,7 @@ config=$2
 expected_texts=$3
 game_path=$4
 shift 4
+# shellcheck source=package_checks.sh
 source "$(dirname "$0")/package_checks.sh"
 package_for_test "$cpack" "$config" 'rozunda_*.deb' -G DEB
 deb=$package

@@ -4,6 +4,7 @@
 # archive_contents_test.sh, deb_package_test.sh, rpm_package_test.sh and the Windows installer's
 # test.
 
+# shellcheck source=../guard.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../guard.sh"
 
 # package_for_test CPACK CPACK_CONFIG PATTERN [CPACK_OPTION...]: the start every package test

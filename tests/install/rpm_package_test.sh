@@ -12,6 +12,7 @@ expected_texts=$3
 rpmlint_config=$4
 rpmlintrc=$5
 shift 5
+# shellcheck source=package_checks.sh
 source "$(dirname "$0")/package_checks.sh"
 package_for_test "$cpack" "$config" 'rozunda-*.rpm' -G RPM
 rpm=$package

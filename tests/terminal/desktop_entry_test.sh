@@ -8,6 +8,7 @@ set -euo pipefail
 entry=$1
 game_folder=$2
 expected_texts=$3
+# shellcheck source=tmux_session.sh
 source "$(dirname "$0")/tmux_session.sh"
 
 # The entry's command is a program name alone: the window runs it as its own process, found on

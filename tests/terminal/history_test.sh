@@ -5,6 +5,7 @@
 set -euo pipefail
 game=$1
 expected_texts=$2
+# shellcheck source=tmux_session.sh
 source "$(dirname "$0")/tmux_session.sh"
 
 tmux_start

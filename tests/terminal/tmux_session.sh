@@ -7,6 +7,7 @@
 # for come from the tests' expected texts: set expected_texts to the rozunda_expected_texts program
 # and use expected_line.
 
+# shellcheck source=../guard.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../guard.sh"
 
 # A UTF-8 locale, or tmux shows the Japanese texts as underscores.
@@ -59,6 +60,7 @@ tmux_wait_until() {
 tmux_foreground_asleep() {
     local tty
     tty=$(tmux_tty)
+    # shellcheck disable=SC2009 # pgrep cannot match a process's state and wait channel
     ps -t "${tty#/dev/}" -o stat=,comm=,wchan= | grep -E "^S[^ ]*\+[^ ]* +$1 " |
         grep -qvE ' do_wait$'
 }
@@ -88,6 +90,7 @@ tmux_history() { tmux_run capture-pane -t test -p -S -; }
 # Waits until grep, with the given options, finds the text in what the window shows, for at most
 # the given seconds (10 by default).
 tmux_wait_with_grep() {
+    # shellcheck disable=SC2034 # both are read by the condition, which tmux_wait_until evaluates
     local options=$1 text=$2
     tmux_wait_until "\"$text\" shown" 'tmux_screen | grep -q "$options" -- "$text"' "${3:-10}"
 }
@@ -145,7 +148,7 @@ tmux_go_to_the_menu() {
 }
 
 # The first line of one of the tests' expected texts, without its line break.
-expected_line() { "$expected_texts" "$1" | head -n 1; }
+expected_line() { "${expected_texts:?the test sets expected_texts}" "$1" | head -n 1; }
 
 # Fails the test with a message.
 fail() {

@@ -9,6 +9,7 @@ set -euo pipefail
 exe=$1
 expected_texts=$2
 wine=$3
+# shellcheck source=../terminal/tmux_session.sh
 source "$(dirname "$0")/../terminal/tmux_session.sh"
 
 # Starts the game from the shell in the window; the shell reports its exit status after it. Keys

@@ -10,6 +10,7 @@
 # Usage: installer_test.sh MSI BUILD_MSI WIXL WXS STAGED ICON UPGRADE_CODE EXPECTED_TEXTS WINE
 set -euo pipefail
 msi=$1 build_msi=$2 wixl=$3 wxs=$4 staged=$5 icon=$6 upgrade_code=$7 expected_texts=$8 wine=$9
+# shellcheck source=../install/package_checks.sh
 source "$(dirname "$0")/../install/package_checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-msi-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -112,6 +113,7 @@ fi
 echo "uninstalled: nothing left behind"
 
 # A folder of the player's own, with a space and Japanese in its name; the game plays from there.
+# shellcheck disable=SC1003 # a Windows path, ending with its backslash
 chosen_windows='C:\ゲーム フォルダ\ロズンダ\'
 chosen=$WINEPREFIX/drive_c/ゲーム\ フォルダ/ロズンダ
 msiexec /i first.msi "INSTALLDIR=$chosen_windows" /qn ||

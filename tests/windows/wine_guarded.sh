@@ -12,6 +12,7 @@ shift 3
 # nothing lands in /tmp. The Windows build's own tests are given the same folder.
 export TMPDIR=$WINEPREFIX/tmp
 mkdir -p "$TMPDIR"
+# shellcheck source=../guard.sh
 source "$(dirname "$0")/../guard.sh"
 guard_on_exit env WINEPREFIX="$WINEPREFIX" "$wineserver" -k
 # The server and the prefix's own services are up before the command starts, and stay until the
