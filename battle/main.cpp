@@ -35,7 +35,9 @@ int main(int argumentCount, char** arguments) {
         if (status != answeredStatus) closeSystemConsole(console);
         return status;
     }
-    std::mt19937 generator;
+    // Seeded from the clock by seedRolls, as the game's rule is: its rolls differ from game to
+    // game.
+    std::mt19937 generator;  // NOLINT(cert-msc32-c,cert-msc51-cpp)
     seedRolls(generator);
     console.rolls = generatorRollSource(generator);
     const int status = playGame(console);

@@ -8,7 +8,9 @@ int roll(Console& console, int n) {
     return static_cast<int>(value % static_cast<std::uint32_t>(n));
 }
 
+// The clock's second, as the game's rule seeds its rolls: not a secret, only a new game each time.
 void seedRolls(std::mt19937& generator) {
+    // NOLINTNEXTLINE(cert-msc32-c,cert-msc51-cpp)
     generator.seed(static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
