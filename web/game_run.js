@@ -23,9 +23,9 @@ keepForOffline();
     const screen = document.getElementById("screen");
     const screenText = document.getElementById("screen-text");
     const form = document.getElementById("game-form");
-    const field = document.getElementById("game-input");
+    const field = /** @type {HTMLInputElement} */ (document.getElementById("game-input"));
     const cursor = document.getElementById("cursor");
-    const touchKeys = document.querySelector(".touch-keys");
+    const touchKeys = /** @type {HTMLElement} */ (document.querySelector(".touch-keys"));
     const rozunda = globalThis.rozunda ?? {};
     if (!screenText || !field || !touchKeys || typeof rozunda.takeEarlyLines !== "function") {
         sayCutShort();
@@ -75,7 +75,7 @@ keepForOffline();
         english.lang = "en";
         english.textContent = "The game is over.";
         ending.replaceChildren(japanese, " ", english);
-        const again = document.querySelector(".play-again");
+        const again = /** @type {HTMLElement} */ (document.querySelector(".play-again"));
         again.hidden = false;
         again.scrollIntoView({block: "nearest"});
     }

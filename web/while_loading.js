@@ -12,7 +12,7 @@
 (() => {
     document.documentElement.classList.add("scripted");
     const form = document.getElementById("game-form");
-    const field = document.getElementById("game-input");
+    const field = /** @type {HTMLInputElement} */ (document.getElementById("game-input"));
     const lines = [];
     const keep = (event) => {
         event.preventDefault();
@@ -49,7 +49,7 @@
         document.getElementById("screen").classList.add("over");
         document.documentElement.classList.add("start-failed");
         // A page cut short may lack what follows the screen.
-        const keys = document.querySelector(".touch-keys");
+        const keys = /** @type {HTMLElement | null} */ (document.querySelector(".touch-keys"));
         if (keys !== null) keys.hidden = true;
         const line = document.querySelector(".cannot-start");
         if (line === null) return;
@@ -68,9 +68,9 @@
         event.preventDefault();
         const line = document.querySelector(".cannot-start");
         line.querySelector(".reloading")?.removeAttribute("hidden");
-        line.querySelector(".reload").hidden = true;
+        /** @type {HTMLElement} */ (line.querySelector(".reload")).hidden = true;
         const stop = new AbortController();
-        const scripts = [...document.querySelectorAll("script[src]")].map((script) => script.src);
+        const scripts = [...document.scripts].filter((script) => script.src).map((script) => script.src);
         const refetched = Promise.allSettled(scripts.map((script) =>
             fetch(script, {cache: "reload", signal: stop.signal})
                 .then((answer) => answer.arrayBuffer())));
