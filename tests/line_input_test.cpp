@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/line_input.h"
+#include "console/screen_output.h"
 #include "named_cases.h"
 #include "scripted_game.h"
 
@@ -49,6 +50,8 @@ const InputCase inputCases[] = {
     {"LinesTypedAheadEndLaterWaits", "\n\n\n", "WWW", "W W W"},
     {"CarriageReturnLineFeed", "3\r\n\r\n 4\r\n\r\n", "NWNW", "3 W 4 W"},
     {"CarriageReturnIsWhiteSpace", "\r 5\r\n", "N", "5"},
+    {"VerticalTabIsWhiteSpace", "\v5\n", "N", "5"},
+    {"FormFeedIsWhiteSpace", "\f5\n", "N", "5"},
     {"LastLineWithoutLineBreakIsALine", "x", "WW", "W W|end"},
     {"NumberOnLastLineWithoutLineBreak", "5", "NW", "5 W|end"},
     {"EndOfInputAtWait", "", "W", "W|end"},
@@ -78,6 +81,12 @@ const InputCase inputCases[] = {
     {"JustTooSmall", "-2147483649\n", "N", "none"},
     {"HugeNumber", "99999999999\n", "N", "none"},
     {"HugeNegativeNumber", "-99999999999\n", "N", "none"},
+    // A number's magnitude stops growing only once it is past every 32-bit value: ten digits that
+    // make one, then one more, are out of range whatever the ten make.
+    {"LargestThenADigit", "21474836470\n", "N", "none"},
+    {"SmallestThenADigit", "-21474836480\n", "N", "none"},
+    {"JustBelowTheLargestThenADigit", "21474836460\n", "N", "none"},
+    {"HalfTheRangeThenADigit", "10737418245\n", "N", "none"},
     {"NulBytes", std::string("\0x\n\n8\n", 6), "NWN", "none W 8"},
     {"InvalidUtf8", "\xff\xfe\x80\n\n9\n", "NWN", "none W 9"},
     {"MegabyteLineAtWait", std::string(1 << 20, 'z') + "\n\n9\n", "WWN", "W W 9"},
@@ -116,5 +125,70 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineInputTest,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// A source that gives "x", then nothing (Ctrl+D on a terminal), then a line break, as a terminal
+// would after a second Ctrl+D or Enter; counts its reads.
+struct EndThenMore {
+    int reads = 0;
+};
+
+std::size_t readEndThenMore(void* context, char* into, std::size_t) {
+    const int read = ++static_cast<EndThenMore*>(context)->reads;
+    if (read == 1) {
+        into[0] = 'x';
+        return 1;
+    }
+    if (read == 2) return 0;
+    into[0] = '\n';
+    return 1;
+}
+
+// Once a read has given nothing, the input has ended: the console reads no more, so a player at
+// a terminal never presses Ctrl+D twice.
+TEST(LineInput, ReadsNoMoreOnceTheInputHasEnded) {
+    ScriptedGame game("");
+    EndThenMore source;
+    game.console.input.source = {readEndThenMore, &source};
+    waitForEnter(game.console);
+    EXPECT_FALSE(inputEnded(game.console));
+    waitForEnter(game.console);
+    EXPECT_TRUE(inputEnded(game.console));
+    EXPECT_EQ(source.reads, 2);
+}
+
+// A source that, at its first read, keeps what the game had written by then and gives "1" and a
+// line break; then the input ends.
+struct WrittenAtRead {
+    const std::string* output;
+    std::string seen;
+    bool read = false;
+};
+
+std::size_t readAfterLooking(void* context, char* into, std::size_t) {
+    auto& source = *static_cast<WrittenAtRead*>(context);
+    if (source.read) return 0;
+    source.read = true;
+    source.seen = *source.output;
+    into[0] = '1';
+    into[1] = '\n';
+    return 2;
+}
+
+// The screen built before a wait is on the screen when the wait reads: the player sees the menu
+// before typing at it, and the prompt before pressing Enter.
+TEST(LineInput, TheScreenIsWrittenBeforeEachRead) {
+    for (const char wait : {'W', 'N'}) {
+        ScriptedGame game("");
+        WrittenAtRead source{&game.output, "", false};
+        game.console.input.source = {readAfterLooking, &source};
+        showText(game.console, "menu");
+        if (wait == 'W') {
+            waitForEnter(game.console);
+        } else {
+            readNumber(game.console);
+        }
+        EXPECT_EQ(source.seen, "menu") << "at the wait " << wait;
+    }
+}
 
 }  // namespace
