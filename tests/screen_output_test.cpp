@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "battle/game.h"
 #include "console/line_input.h"
@@ -19,6 +21,69 @@ TEST(ShowText, FillsPlaceholdersInOrderInSignedDecimal) {
     flushOutput(game.console);
     EXPECT_EQ(game.written(),
               expected::fill(expected::monsterHpLine, {-7, 100}) + "0|-2147483648|2147483647");
+}
+
+// Placeholders and values that do not pair up: what is left of either is left alone.
+TEST(ShowText, PlaceholdersAndValuesLeftOverStayAsTheyAre) {
+    ScriptedGame game("");
+    showText(game.console, "%d and %d", {7});
+    showText(game.console, "|no placeholder", {5});
+    flushOutput(game.console);
+    EXPECT_EQ(game.written(), "7 and %d|no placeholder");
+}
+
+// The one write per wait at the buffer's edges: the texts shown (each of that many bytes, a
+// letter a text), the writes made by the last of them, and by the wait after it.
+struct BufferEdge {
+    const char* name;
+    std::vector<std::size_t> texts;
+    std::size_t writesBeforeTheWait;
+    std::size_t writesAfterTheWait;
+};
+
+constexpr std::size_t bufferSize = sizeof ScreenOutput{}.buffer;
+
+const BufferEdge bufferEdges[] = {
+    {"ATextThatExactlyFillsWhatIsLeft", {100, bufferSize - 100}, 0, 1},
+    {"OneByteMoreThanWhatIsLeft", {100, bufferSize - 99}, 1, 2},
+    {"ATextAsLongAsTheBuffer", {bufferSize}, 0, 1},
+    {"AByteThenATextAsLongAsTheBuffer", {1, bufferSize}, 1, 2},
+    {"ATextLongerThanTheBuffer", {bufferSize + 1}, 1, 1},
+    {"AByteThenATextLongerThanTheBuffer", {1, bufferSize + 1}, 2, 2},
+    {"NothingShown", {}, 0, 0},
+};
+
+class BufferEdgeTest : public testing::TestWithParam<BufferEdge> {};
+
+TEST_P(BufferEdgeTest, WritesEachTextWholeAndOnlyWhenItMust) {
+    const BufferEdge& edge = GetParam();
+    ScriptedGame game("\n");
+    std::string shown;
+    for (std::size_t index = 0; index < edge.texts.size(); ++index) {
+        const std::string text(edge.texts[index], static_cast<char>('a' + index));
+        showText(game.console, text);
+        shown += text;
+    }
+    EXPECT_EQ(game.recorded.writes, edge.writesBeforeTheWait);
+    waitForEnter(game.console);
+    EXPECT_EQ(game.recorded.writes, edge.writesAfterTheWait);
+    EXPECT_EQ(game.written(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BufferEdgeTest, testing::ValuesIn(bufferEdges),
+                         [](const testing::TestParamInfo<BufferEdge>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After a write has failed, nothing more is handed to the output, however the texts go.
+TEST(ShowText, NothingIsWrittenAfterAFailedWrite) {
+    ScriptedGame game("");
+    game.recorded.writesBeforeFailure = 0;
+    showText(game.console, "x");
+    showText(game.console, std::string(bufferSize + 1, 'y'));  // "x" goes first, and fails
+    flushOutput(game.console);
+    EXPECT_TRUE(outputFailed(game.console));
+    EXPECT_EQ(game.recorded.writes, 1u);
 }
 
 TEST(ShowText, WritesNothingUntilTheWaitThenOneWriteForTheWholeScreen) {
