@@ -74,17 +74,22 @@ const clearsStorage = (answer) => /"(storage|\*)"/
 
 const sha256 = async (body) => hex(await crypto.subtle.digest("SHA-256", body));
 
-// The build's `file`, with its policies where it is the page, fetched from `address` (the file's
-// own by default): first as `cacheMode` says, then once more from the host itself, past the HTTP
-// cache, if that was not the build's file. Null if neither was, or if the host asks the browser
-// to keep nothing of the site.
+// The build's `file` as the release serves it (with the host's policies where it is the page),
+// from the host's answer `got`, if that holds the build's bytes; else null.
+async function keptFrom(file, got) {
+    if (got === null || await sha256(got.body) !== digests[file]) return null;
+    return served(file, got.body, file === pageFile ? policiesOf(got.answer) : []);
+}
+
+// The build's `file`, fetched from `address` (the file's own by default): first as `cacheMode`
+// says, then once more from the host itself, past the HTTP cache, if that was not the build's
+// file. Null if neither was, or if the host asks the browser to keep nothing of the site.
 async function fetchChecked(file, cacheMode, address = file) {
     for (const mode of [cacheMode, "reload"]) {
         const got = await hostAnswer(new URL(address, scope).href, mode);
         if (got !== null && clearsStorage(got.answer)) return null;
-        if (got !== null && await sha256(got.body) === digests[file]) {
-            return served(file, got.body, file === pageFile ? policiesOf(got.answer) : []);
-        }
+        const kept = await keptFrom(file, got);
+        if (kept !== null) return kept;
     }
     return null;
 }
@@ -159,12 +164,11 @@ async function afterVisit(address) {
     const got = await hostAnswer(address, "no-cache");
     if (got !== null && clearsStorage(got.answer)) return retire();
     const cache = await caches.open(cacheName);
-    if (got !== null) {
-        if (await sha256(got.body) === digests[pageFile]) {
-            await cache.put(keyOf(pageFile), served(pageFile, got.body, policiesOf(got.answer)));
-        } else if (await workerGone()) {
-            return retire();
-        }
+    const page = await keptFrom(pageFile, got);
+    if (page !== null) {
+        await cache.put(keyOf(pageFile), page);
+    } else if (got !== null && await workerGone()) {
+        return retire();
     }
     const files = Object.keys(digests).filter((file) => file !== pageFile);
     await Promise.all(files.map(async (file) => {

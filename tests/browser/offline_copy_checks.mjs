@@ -39,16 +39,20 @@ const policies = {
     "Referrer-Policy": "no-referrer",
 };
 
+// Whether the page at hand is cross-origin isolated, and may use geolocation where the engine
+// says.
+const isolationAndGeolocation = (page) => page.evaluate(() => ({
+    isolated: globalThis.crossOriginIsolated,
+    geolocation: document.featurePolicy?.allowsFeature("geolocation") ?? false,
+}));
+
 // What the page at hand runs under, as the host's policies decide it: whether it is
 // cross-origin isolated, may use geolocation (where the engine says), sends a Referer with its
 // requests, and plays inside a frame of a page on another port of the same host (`framer`, a
 // server whose page frames the game).
 async function policiesInForce(page, server, framer) {
-    const inPage = await page.evaluate(async () => {
-        await fetch("referrer-probe").catch(() => {});
-        return {isolated: globalThis.crossOriginIsolated,
-            geolocation: document.featurePolicy?.allowsFeature("geolocation") ?? false};
-    });
+    await page.evaluate(() => fetch("referrer-probe").catch(() => {}));
+    const inPage = await isolationAndGeolocation(page);
     const referer = server.requestHeaders.get("/referrer-probe")?.referer ?? null;
     if (framer === null) return {...inPage, referer};
     const framing = await page.browserContext().newPage();
@@ -88,8 +92,7 @@ async function policiesOnEveryVisit(run) {
             await page.setOfflineMode(true);
             await page.reload();
             await waitForScreen(page, run.screens.story(0), "offline: the first screen");
-            const offline = await page.evaluate(() => ({isolated: globalThis.crossOriginIsolated,
-                geolocation: document.featurePolicy?.allowsFeature("geolocation") ?? false}));
+            const offline = await isolationAndGeolocation(page);
             await page.setOfflineMode(false);
             if (!offline.isolated || offline.geolocation) {
                 throw new Error(`offline, the page runs under ${JSON.stringify(offline)}`);
