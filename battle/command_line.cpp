@@ -11,8 +11,8 @@ namespace {
 // The version the build gives (the project's).
 constexpr std::string_view versionText = "rozunda " ROZUNDA_VERSION "\n";
 
+// What follows the usage line in the help.
 constexpr std::string_view helpText =
-    "Usage: rozunda [--help | --version]\n"
     "\n"
     "ロズンダの成人式の物語と、魔物ボムとのターン制の戦い。\n"
     "A short Japanese story of ten screens, then a turn-based battle against the monster ボム.\n"
@@ -31,17 +31,20 @@ constexpr std::string_view helpText =
 }  // namespace
 
 CommandLine readCommandLine(int argumentCount, const char* const* arguments) {
-    for (int index = 1; index < argumentCount; ++index) {
-        const std::string_view argument = arguments[index];
-        if (argument == "--help") return {CommandLineRequest::help};
-        if (argument == "--version") return {CommandLineRequest::version};
-        return {CommandLineRequest::refused, arguments[index]};
-    }
-    return {};
+    if (argumentCount < 2) return {};
+    const std::string_view argument = arguments[1];
+    if (argument == "--help") return {CommandLineRequest::help};
+    if (argument == "--version") return {CommandLineRequest::version};
+    return {CommandLineRequest::refused, arguments[1]};
 }
 
 int answerCommandLine(Console& console, CommandLineRequest request) {
-    showText(console, request == CommandLineRequest::help ? helpText : versionText);
+    if (request == CommandLineRequest::help) {
+        showText(console, usageLine);
+        showText(console, helpText);
+    } else {
+        showText(console, versionText);
+    }
     flushOutput(console);
     return outputFailed(console) ? outputFailedStatus : answeredStatus;
 }

@@ -20,8 +20,8 @@ struct CommandLine {
     const char* refusedArgument = nullptr;  // the argument refused, for its message
 };
 
-// Reads the arguments in order, as GNU programs do: the first --help or --version is answered,
-// and the first argument that is neither, before one of them, refuses the command line.
+// Reads the arguments as GNU programs read them in order: the first one decides. --help or
+// --version is answered, whatever follows it; any other refuses the command line.
 CommandLine readCommandLine(int argumentCount, const char* const* arguments);
 
 // Writes the help (what the game is, how it is played, its options, its exit statuses and where
