@@ -27,20 +27,35 @@ run() {
     err=$(cat "$work/err")
 }
 
+# The help as a player reads it, every line.
+cat >"$work/help" <<'HELP'
+Usage: rozunda [--help | --version]
+
+ロズンダの成人式の物語と、魔物ボムとのターン制の戦い。
+A short Japanese story of ten screens, then a turn-based battle against the monster ボム.
+
+Press Enter to go on through the story. In the battle, type the number of an action and
+press Enter: 1 attack, 2 defend, 3 magic, 4 flee. Ctrl+C ends the game.
+
+  --help     show this help and exit
+  --version  show the version and exit
+
+Exit status: 0 the battle ended, won or lost; 1 the input ended, or could not be read;
+2 the output could not be written; 64 the command line was not understood.
+
+The manual: man 6 rozunda (on Windows, README.txt beside rozunda.exe).
+HELP
 run --help
 ((status == 0)) || fail "--help ends with status $status"
-for wanted in "Usage: rozunda [--help | --version]" "ロズンダ" "--version" "1 attack" \
-    "Exit status: 0" "64" "man 6 rozunda"; do
-    [[ $out == *"$wanted"* ]] || fail "--help does not say \"$wanted\":"$'\n'"$out"
-done
-[[ $out != *"[Enter]"* ]] || fail "--help starts the game"
+cmp -s "$work/out" "$work/help" || fail "--help says:"$'\n'"$(diff "$work/help" "$work/out")"
 [[ -z $err ]] || fail "--help writes on standard error: $err"
 
+printf 'rozunda %s\n' "$version" >"$work/version"
 for arguments in "--version" "--version --help" "--version --bogus"; do
     # shellcheck disable=SC2086 # the arguments are words
     run $arguments
     ((status == 0)) || fail "$arguments ends with status $status"
-    [[ $out == "rozunda $version" ]] || fail "$arguments says \"$out\""
+    cmp -s "$work/out" "$work/version" || fail "$arguments says \"$out\""
 done
 
 for argument in --bogus -h -x --help=all --versio foo ""; do

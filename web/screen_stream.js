@@ -74,12 +74,15 @@ export function createScreenStream(shownAhead = "", maxLines = 1000, maxLength =
             screen.breaks -= lines;
             lines = 0;
         }
+        // The line breaks of what the characters' limit drops are dropped from the count too, so
+        // that the next frame's lines are counted from what is on the screen.
         while (screen.length > maxLength) {
             const part = screen.parts[0];
             let cut = screen.length - maxLength;
             if (cut >= part.text.length) {
                 screen.parts.shift();
                 screen.length -= part.text.length;
+                screen.breaks -= lineBreaks(part.text);
                 continue;
             }
             // Never half a character beyond the BMP.
@@ -87,6 +90,7 @@ export function createScreenStream(shownAhead = "", maxLines = 1000, maxLength =
             if (unit >= 0xdc00 && unit < 0xe000) ++cut;
             screen.parts[0] = {text: part.text.slice(cut), echo: part.echo};
             screen.length -= cut;
+            screen.breaks -= lineBreaks(part.text.slice(0, cut));
         }
         screen.parts = screen.parts.filter((part) => part.text !== "");
     }

@@ -87,6 +87,9 @@ void sayOnStandardError(std::string_view text) {
 }
 
 void openSystemConsole(Console& console) {
+    // A console opened anew has failed in nothing yet: an input that ends says no reason. (An
+    // output that fails always says its own.)
+    inputError = 0;
     console.input.source.read = readStandardInput;
     console.output.sink.write = writeStandardOutput;
     // Redirected output keeps the form feed, so a transcript splits into its screens; so does a

@@ -7,15 +7,18 @@ The tool drops the characters beyond ASCII of every line it reads, which would c
 Japanese text, so each mutant is made anew from the file's own lines: the one line the tool
 changed replaces the file's line, and a mutant of a line beyond ASCII (a text) is left out.
 
-Each mutant is built and the native C++ tests (the label cpp) run against it, in parallel, each
-worker in a copy of the sources of its own: a mutant that fails to build, or that a test fails
-on, is killed; one that passes every test survives. Survivors judged equivalent are listed in
-equivalent_mutants.txt beside this file, each with why no input or fault can tell it apart; the
-run prints every survivor and fails on any not listed there.
+Each mutant is built and the native build's tests of the game run against it (NATIVE_TESTS: the
+C++ test programs, labelled cpp, the command line's test and the desktop entry's terminal), in
+parallel, each worker in a copy of the sources of its own: a mutant that fails to build, or that a
+test fails on, is killed; one that passes every test survives. Survivors judged equivalent are
+listed in equivalent_mutants.txt beside this file, each with why no input or fault can tell it
+apart; the run prints every survivor and fails on any not listed there.
 
 Usage: mutation_test.py --tool UNIVERSALMUTATOR_DIR --work DIR [--jobs N] [--files PATH...]
+                        [--figures FILE]
 (--tool: a checkout of universalmutator; --files: sources to mutate, relative to the project,
-all of them by default; needs Debian's python3-tabulate, cmake, ninja and GoogleTest.)
+all of them by default; --figures: where to write each file's score and the run's time, as
+docs/figures/mutation-cpp.md; needs Debian's python3-tabulate, cmake, ninja, GoogleTest and tmux.)
 """
 import argparse
 import concurrent.futures
@@ -25,6 +28,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 PROJECT = Path(__file__).resolve().parents[2]
@@ -36,6 +40,10 @@ SOURCES = sorted(
     for path in (PROJECT / folder).glob("*.cpp")
 ) + ["console/platform/posix_console.cpp", "console/platform/system_console.cpp"]
 TEST_LIMIT_SECONDS = 120
+# The tests run against each mutant, as ctest's selections: the C++ test programs (the battle, the
+# prologue, the consoles, the built game end to end and under faults), the command line's, and the
+# terminal opened for the game alone (tmux).
+NATIVE_TESTS = [["-L", "^cpp$"], ["-R", "^(command_line|desktop_entry_terminal)$"]]
 
 
 def ascii_only(text):
@@ -98,8 +106,10 @@ def prepare_worker(folder):
             (copy / name).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(PROJECT / name, copy / name)
     build = folder / "build"
+    # Warnings are errors, as in CI: a mutant that CI would refuse to build is killed.
     subprocess.run(["cmake", "-S", str(copy), "-B", str(build), "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Debug"], check=True, stdout=subprocess.DEVNULL)
+                    "-DCMAKE_BUILD_TYPE=Debug", "-DROZUNDA_WARNINGS_AS_ERRORS=ON"], check=True,
+                   stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(build), "--parallel", "1"], check=True,
                    stdout=subprocess.DEVNULL)
     return copy, build
@@ -116,14 +126,17 @@ def try_mutant(worker, source, text):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if built.returncode != 0:
             return True
-        try:
-            tested = subprocess.run(["ctest", "--test-dir", str(build), "-L", "^cpp$",
-                                     "--stop-on-failure", "--timeout", "20"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    timeout=TEST_LIMIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            return True
-        return tested.returncode != 0
+        for selection in NATIVE_TESTS:
+            try:
+                tested = subprocess.run(["ctest", "--test-dir", str(build), *selection,
+                                         "--stop-on-failure", "--timeout", "20"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        timeout=TEST_LIMIT_SECONDS)
+            except subprocess.TimeoutExpired:
+                return True
+            if tested.returncode != 0:
+                return True
+        return False
     finally:
         target.write_text(original, encoding="utf-8")
 
@@ -141,13 +154,34 @@ def listed_equivalents():
     return listed
 
 
+def write_figures(options, mutants, survivors, listed, seconds):
+    """Writes each file's score and the run's time into the figures file, with figures_file.sh."""
+    rows = ["| file | mutants | killed | survivors listed as equivalent | not listed |",
+            "|---|---|---|---|---|"]
+    for source in [*options.files, None]:
+        made = [m for m in mutants if source in (None, m[0])]
+        left = [s for s in survivors if source in (None, s[0])]
+        equivalent = sum((s[0], s[3]) in listed for s in left)
+        name = f"`{source}`" if source else "every file"
+        rows.append(f"| {name} | {len(made)} | {len(made) - len(left)} "
+                    f"({100 * (len(made) - len(left)) / max(len(made), 1):.1f}%) | "
+                    f"{equivalent} | {len(left) - equivalent} |")
+    rows.append(f"\nThe run took {seconds / 60:.1f} min with {options.jobs} workers.")
+    command = " ".join(["python3", "tests/mutation/mutation_test.py", *sys.argv[1:]])
+    subprocess.run(["bash", str(PROJECT / "bench/figures_file.sh"), str(options.figures),
+                    "Mutation testing of the game's C++", command],
+                   input="\n".join(rows).encode(), check=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tool", required=True, type=Path)
     parser.add_argument("--work", required=True, type=Path)
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--files", nargs="*", default=SOURCES)
+    parser.add_argument("--figures", type=Path)
     options = parser.parse_args()
+    started = time.monotonic()
     options.work.mkdir(parents=True, exist_ok=True)
     work = Path(tempfile.mkdtemp(prefix="rozunda-mutants-", dir=options.work))
     try:
@@ -185,6 +219,8 @@ def main():
         print(f"{killed} of {len(mutants)} mutants killed ({share:.1f}%); "
               f"{len(survivors) - len(unlisted)} survivors listed as equivalent, "
               f"{len(unlisted)} not")
+        if options.figures:
+            write_figures(options, mutants, survivors, listed, time.monotonic() - started)
         return 1 if unlisted else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)

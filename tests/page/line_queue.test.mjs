@@ -37,6 +37,10 @@ const cases = [
     {name: "nothing typed: the read waits", steps: () => {}, reads: [null]},
     {name: "nothing is taken once the game has ended",
         steps: (input) => { input.close(); input.enter("1"); }, reads: [null]},
+    {name: "nor Ctrl+D", steps: (input) => { input.close(); input.endOfInput(""); }, reads: [null]},
+    {name: "an empty paste hands over nothing, not the end", steps: (input) => input.enterText(""),
+        reads: [null]},
+    {name: "no lines hand over no Enter", steps: (input) => input.enterLines([]), reads: [null]},
 ];
 
 for (const {name, steps, reads} of cases) {
@@ -71,14 +75,16 @@ test("many lines queued come out whole and in order, whatever the reads take", a
     const lines = Array.from({length: 1000}, (_, index) => "x".repeat(index % 11) + index);
     for (const line of lines) input.enter(line);
     let read = "";
-    for (let capacity = 1; read.length < lines.join("\n").length + 1; capacity = capacity % 13 + 1) {
+    const length = lines.join("\n").length + 1;
+    for (let capacity = 1; read.length < length; capacity = capacity % 13 + 1) {
         read += await nextRead(input, capacity);
     }
     assert.equal(read, lines.map((line) => line + "\n").join(""));
     assert.equal(await nextRead(input), null);
 });
 
-test("a waiting read is answered by the next line, and the input says when all is read", async () => {
+test("a waiting read is answered by the next line, and the input says when all is read",
+    async () => {
     const input = createLineQueue();
     let given = null;
     input.nextInput(4096).then((bytes) => { given = decoder.decode(bytes); });
@@ -118,7 +124,8 @@ async function readAll(input, length, capacities) {
         let given = null;
         input.nextInput(capacities[index % capacities.length]).then((read) => { given = read; });
         await new Promise((resolve) => setImmediate(resolve));
-        assert.notEqual(given, null, `read ${index} waits with ${length - bytes.length} bytes left`);
+        assert.notEqual(given, null,
+            `read ${index} waits with ${length - bytes.length} bytes left`);
         assert.ok(given.length <= capacities[index % capacities.length]);
         bytes.push(...given);
         const echo = input.takeEcho();
@@ -155,11 +162,29 @@ test("a character cut by a read's end is echoed whole with its line", async () =
     assert.equal(await echoOfRead(input, 4), "");
 });
 
-test("a line handed over unended by Ctrl+D is echoed as it is", async () => {
-    const input = createLineQueue();
-    input.endOfInput("12");
-    assert.equal(await echoOfRead(input), "12");
-});
+test("the screen echoes a read once, and nothing before the first or after the game's end",
+    async () => {
+        const input = createLineQueue();
+        assert.equal(input.takeEcho(), "");
+        input.enter("1");
+        input.enter("2");
+        assert.equal(await echoOfRead(input, 1), "1\n");
+        assert.equal(input.takeEcho(), "");
+        await nextRead(input, 2);
+        input.close();
+        assert.equal(input.takeEcho(), "");
+    });
+
+test("a line handed over unended by Ctrl+D is echoed as it is, and what follows it apart",
+    async () => {
+        const input = createLineQueue();
+        input.endOfInput("12");
+        assert.equal(await echoOfRead(input), "12");
+        input.endOfInput("34");
+        input.enter("5");
+        assert.equal(await echoOfRead(input, 2), "34");
+        assert.equal(await echoOfRead(input), "5\n");
+    });
 
 test("a paste read to its end is let go: only what the game has yet to read is kept, and what " +
     "the screen shows of it", async () => {
@@ -235,3 +260,76 @@ for (const {name, signals, counted} of enterSignals) {
         assert.equal(count, counted);
     });
 }
+
+// A generator of the same numbers on every run, so that a failing case comes back as it failed.
+function numbers(seed) {
+    let state = seed;
+    return (below) => {
+        state = (state + 0x6d2b79f5) | 0;
+        let mixed = Math.imul(state ^ (state >>> 15), 1 | state);
+        mixed = (mixed + Math.imul(mixed ^ (mixed >>> 7), 61 | mixed)) ^ mixed;
+        return ((mixed ^ (mixed >>> 14)) >>> 0) % below;
+    };
+}
+
+test("lines handed over and read in any order give the game every byte once, and the screen " +
+    "each line whole at its first read", async () => {
+    // Characters of one to four bytes, the last of the BMP and the first and last beyond it, and
+    // every kind of line break, at every distance from the windows' and the reads' ends.
+    const characters = ["a", "ロ", "\uffff", "\u{10000}", "\u{10ffff}", "\u{1f4a3}"];
+    const lineBreaks = ["\n", "\r\n", "\r"];
+    const encoder = new TextEncoder();
+    for (let seed = 1; seed <= 200; ++seed) {
+        const random = numbers(seed);
+        const windowLength = 1 + random(6);
+        const input = createLineQueue(windowLength);
+        // The text handed over, its line breaks made LF, as bytes; and where each line ends (a
+        // line break, or the end of what Ctrl+D handed over unended).
+        const handed = [];
+        const lineEnds = [];
+        const line = () => Array.from({length: random(5)},
+            () => characters[random(characters.length)]).join("");
+        const keep = (text, ended) => {
+            handed.push(...encoder.encode(text.replace(/\r\n?/g, "\n")));
+            if (ended) lineEnds.push(handed.length);
+        };
+        const read = [];
+        const echoed = [];
+        for (let step = 0; step < 120; ++step) {
+            const kind = random(5);
+            if (kind === 0) {
+                const text = line();
+                input.enter(text);
+                keep(text + "\n", true);
+            } else if (kind === 1) {
+                let text = "";
+                for (let count = 1 + random(3); count > 0; --count) {
+                    text += line() + lineBreaks[random(lineBreaks.length)];
+                }
+                input.enterText(text);
+                for (const ended of text.replace(/\r\n?/g, "\n").split(/(?<=\n)/)) {
+                    keep(ended, true);
+                }
+            } else if (kind === 2 && read.length === handed.length) {
+                // Ctrl+D with the line so far, once the game has read all before it.
+                const text = line() || "a";
+                input.endOfInput(text);
+                keep(text, true);
+            } else if (read.length < handed.length) {
+                const capacity = 1 + random(8);
+                let given = null;
+                input.nextInput(capacity).then((bytes) => { given = bytes; });
+                await new Promise((resolve) => setImmediate(resolve));
+                const where = `seed ${seed}, step ${step}`;
+                assert.notEqual(given, null, `${where}: the read waits`);
+                read.push(...given);
+                echoed.push(...encoder.encode(input.takeEcho()));
+                const lineEnd = lineEnds.find((end) => end >= read.length);
+                assert.deepEqual(read, handed.slice(0, read.length), `${where}: the bytes read`);
+                assert.equal(decoder.decode(new Uint8Array(echoed)),
+                    decoder.decode(new Uint8Array(handed.slice(0, lineEnd))),
+                    `${where}: the screen's echo`);
+            }
+        }
+    }
+});

@@ -116,6 +116,16 @@ test("a screen keeps its last lines and characters, however the frames bring the
         [output("b\n"), {text: "x\n", echo: true}]);
 });
 
+test("writes of any length before a frame all come, whatever they add up to", () => {
+    const stream = createScreenStream("", 1000, 1_000_000);
+    const long = "ロ".repeat(20_000);
+    stream.add(encoder.encode(long));
+    for (let count = 0; count < 5000; ++count) stream.add(encoder.encode("a"));
+    stream.add(encoder.encode(long));
+    assert.deepEqual(stream.take(),
+        {clear: false, parts: [output(long + "a".repeat(5000) + long)]});
+});
+
 test("what the page keeps of a write is its own copy", () => {
     const stream = createScreenStream();
     const memory = encoder.encode("ab");
@@ -157,3 +167,148 @@ for (const {name, ahead = "", steps, screen, frames} of cases) {
         }
     });
 }
+
+// A generator of the same numbers on every run, so that a failing case comes back as it failed.
+function numbers(seed) {
+    let state = seed;
+    return (below) => {
+        state = (state + 0x6d2b79f5) | 0;
+        let mixed = Math.imul(state ^ (state >>> 15), 1 | state);
+        mixed = (mixed + Math.imul(mixed ^ (mixed >>> 7), 61 | mixed)) ^ mixed;
+        return ((mixed ^ (mixed >>> 14)) >>> 0) % below;
+    };
+}
+
+// The screen a terminal of `maxLines` lines and `maxLength` characters keeps of `text` (pairs of a
+// character and whether it is an echo): its last lines, then its last characters, never half of
+// one beyond the BMP; as parts.
+function kept(text, maxLines, maxLength) {
+    let start = 0;
+    let breaks = text.filter(([character]) => character === "\n").length;
+    while (breaks > maxLines) if (text[start++][0] === "\n") --breaks;
+    let units = text.slice(start).flatMap(([character, echo]) =>
+        Array.from({length: character.length}, (_, index) => [character[index], echo]));
+    if (units.length > maxLength) {
+        let cut = units.length - maxLength;
+        const unit = units[cut][0].charCodeAt(0);
+        if (unit >= 0xdc00 && unit < 0xe000) ++cut;
+        units = units.slice(cut);
+    }
+    const parts = [];
+    for (const [unit, echo] of units) {
+        if (parts.at(-1)?.echo === echo) parts.at(-1).text += unit;
+        else parts.push({text: unit, echo});
+    }
+    return parts;
+}
+
+test("writes cut anywhere, echoes and frames in any order draw what a terminal would keep", () => {
+    // The first and last characters beyond the BMP bring the low surrogates' bounds.
+    const characters = ["a", "\n", "\n", "ロ", "\u{10000}", "\u{10ffff}", "\ud7ff", "\ue000", clear];
+    const count = (list) => ({breaks: list.filter(([unit]) => unit === "\n").length,
+        units: list.reduce((sum, [character]) => sum + character.length, 0)});
+    for (let seed = 1; seed <= 400; ++seed) {
+        const random = numbers(seed);
+        const maxLines = 1 + random(4);
+        const maxLength = 1 + random(12);
+        const text = (length) => Array.from({length},
+            () => characters[random(characters.length - 1)]).join("");
+        const ahead = random(2) === 0 ? "" : text(1 + random(6));
+        const aheadCharacters = [...ahead].map((character) => [character, false]);
+        // The game's output: often the text shown ahead, or some of it, then anything.
+        let output = random(3) === 0 ? "" : ahead.slice(0, random(ahead.length + 2));
+        output += Array.from({length: random(12)},
+            () => characters[random(characters.length)]).join("");
+        const bytes = encoder.encode(output);
+        const stream = createScreenStream(ahead, maxLines, maxLength);
+        const model = new TextDecoder();
+        let written = []; // the output and echoes since the last clear, as [character, echo]
+        let aheadShows = ahead !== "";
+        let writtenText = "";
+        // What the last frame left on the screen, and what came since: whether the screen was
+        // cleared, and what is to be added to it.
+        let screen = aheadShows ? [{text: ahead, echo: false}] : [];
+        let shown = aheadCharacters;
+        let cleared = false;
+        let added = [];
+        const clearScreen = () => {
+            cleared = true;
+            added = [...written];
+        };
+        const where = () => `seed ${seed}, ahead ${JSON.stringify(ahead)}, output ` +
+            `${JSON.stringify(output)}, ${maxLines} lines, ${maxLength} characters`;
+        for (let at = 0; at < bytes.length || random(3) !== 0;) {
+            const step = random(4);
+            if (step === 0 && at < bytes.length) {
+                const end = Math.min(bytes.length, at + 1 + random(5));
+                stream.add(bytes.subarray(at, end));
+                const decoded = model.decode(bytes.subarray(at, end), {stream: true});
+                at = end;
+                for (const character of decoded) {
+                    if (character === clear) {
+                        written = [];
+                        aheadShows = false;
+                        clearScreen();
+                    } else {
+                        written.push([character, false]);
+                        writtenText += character;
+                        if (!aheadShows) added.push([character, false]);
+                    }
+                }
+                if (aheadShows && !ahead.startsWith(writtenText)) {
+                    // Past the text shown ahead, what follows it is added; away from it, the
+                    // screen is cleared for all that was written.
+                    aheadShows = false;
+                    if (writtenText.startsWith(ahead)) {
+                        added = written.slice(aheadCharacters.length);
+                    } else {
+                        clearScreen();
+                    }
+                }
+            } else if (step === 1 && at === bytes.length) {
+                const line = text(random(3)) + "\n";
+                stream.echo(line);
+                for (const character of line) {
+                    written.push([character, true]);
+                    added.push([character, true]);
+                }
+                if (aheadShows && writtenText !== ahead) clearScreen();
+                aheadShows = false;
+            } else {
+                const frame = stream.take();
+                if (frame !== null) {
+                    if (frame.clear) screen = [];
+                    for (const part of frame.parts) {
+                        if (screen.at(-1)?.echo === part.echo) {
+                            screen.at(-1).text += part.text;
+                        } else {
+                            screen.push({...part});
+                        }
+                    }
+                }
+                // The text shown ahead stays as the page shows it until the game's output goes
+                // past it or departs from it, or a read comes.
+                const expected = aheadShows ? [{text: ahead, echo: false}] :
+                    kept(written, maxLines, maxLength);
+                assert.deepEqual(screen, expected, where());
+                // A frame comes when something changed; it redraws the screen where it was
+                // cleared or has too many lines or characters, and adds to it otherwise; its
+                // parts are whole, each of another kind than the one before it.
+                const untrimmed = count([...(cleared ? [] : shown), ...added]);
+                const redrawn = cleared || untrimmed.breaks > maxLines ||
+                    untrimmed.units > maxLength;
+                assert.equal(frame !== null, cleared || added.length > 0, where());
+                if (frame !== null) {
+                    assert.equal(frame.clear, redrawn, `${where()}: the frame's clear`);
+                    frame.parts.forEach((part, index) => {
+                        assert.notEqual(part.text, "", where());
+                        assert.notEqual(part.echo, frame.parts[index - 1]?.echo, where());
+                    });
+                }
+                shown = expected.flatMap((part) => [...part.text].map((c) => [c, part.echo]));
+                cleared = false;
+                added = [];
+            }
+        }
+    }
+});

@@ -2,7 +2,8 @@
 # The desktop entry's command in a terminal opened for it, as the application menu runs it: the
 # command is the terminal's own process, the leader of its session. After a battle has ended the
 # terminal stays until Enter, so the end text can be read; after the input has ended (Ctrl+D) it
-# closes at once. Started from a shell instead, the game ends straight after its end text.
+# closes at once, as it does after --help. Started from a shell instead, the game ends straight
+# after its end text.
 # Usage: desktop_entry_test.sh rozunda.desktop GAME_FOLDER EXPECTED_TEXTS
 set -euo pipefail
 entry=$1
@@ -56,6 +57,18 @@ open_entry
 tmux_keys C-d
 tmux_wait_until "the terminal's game ended" pane_dead 5
 expect_status 1
+
+echo "the help: the terminal closes at once"
+# Kept on the screen from its start: the help may end before a window's own option is set.
+tmux_run set-option -g -w remain-on-exit on >/dev/null
+tmux_run kill-window -t test:entry
+tmux_run new-window -t test -n entry \
+    "exec env -i PATH='$game_folder':$PATH LC_ALL=C.UTF-8 TERM=xterm-256color $command --help"
+tmux_wait_until "the help's game ended" pane_dead 5
+expect_status 0
+# From the history too: the line tmux adds for the ended process scrolls the screen up.
+tmux_run capture-pane -p -S - -t test:entry | grep -q "Usage: rozunda" ||
+    fail "the help is not on the screen"
 
 echo "started from a shell, the game ends straight after its end text"
 tmux_run select-window -t test:0
