@@ -17,7 +17,10 @@ export function keepForOffline() {
     } catch {
         return;
     }
-    workers?.register("service-worker.js").catch(() => {});
-    // The worker asks the host about the page once it has loaded.
-    addEventListener("load", () => workers?.controller?.postMessage("loaded"));
+    // Registered once the page has loaded, so that a first install finds each file in the
+    // browser's cache, as the page loaded it; the worker asks the host about the page then too.
+    addEventListener("load", () => {
+        workers?.register("service-worker.js").catch(() => {});
+        workers?.controller?.postMessage("loaded");
+    });
 }

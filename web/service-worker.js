@@ -1,10 +1,12 @@
 // Keeps the site's files for playing offline: each build's files are kept under a cache named
-// with the worker's scope and that build's version, taken whole when the worker installs, served
-// from there first, and the same scope's caches of earlier builds are dropped once this one is
-// active. Other copies of the site on the same origin, under other scopes, keep theirs. The build
-// fills in the version and each file's SHA-256 digest: a file is kept only as the build made it,
-// so an answer cut short (a host serving a file it is still uploading, a broken proxy, a
-// truncated cache) never replaces a release that plays.
+// with the worker's scope and that build's version, those that playing needs taken whole when the
+// worker installs (the manifest's icons only once the browser asks for them, for installing the
+// page as an app), served from there first, and the same scope's caches of earlier builds are
+// dropped once this one is active. Other copies of the site on the same origin, under other
+// scopes, keep theirs. The build fills in the version, each file's SHA-256 digest and the files
+// kept on demand: a file is kept only as the build made it, so an answer cut short (a host
+// serving a file it is still uploading, a broken proxy, a truncated cache) never replaces a
+// release that plays.
 // The page is kept with the policies the host last sent with it (a frame, an opener or a
 // permissions policy, a referrer policy...), and every visit the host answers replaces them with
 // the ones it sends then; the other files are kept as bytes alone, served with headers of the
@@ -15,6 +17,10 @@
 
 const version = "@ROZUNDA_SITE_VERSION@";
 const digests = @ROZUNDA_SITE_DIGESTS@;
+// The files kept only once the browser asks for them.
+const onDemand = new Set(@ROZUNDA_ON_DEMAND@);
+// What the install keeps: all that playing needs.
+const installed = Object.keys(digests).filter((file) => !onDemand.has(file));
 const cachePrefix = `rozunda ${self.registration.scope} `;
 const cacheName = cachePrefix + version;
 
@@ -113,14 +119,16 @@ async function fetchPage(cacheMode) {
 }
 
 // On a first install the files come as the browser has them, from the HTTP cache the page has
-// just filled where the host allows it, so a first visit fetches each file once. A worker that
-// replaces an older one takes its files from the host itself: a host that sends max-age would
-// otherwise hand it the older release's files again. Every file is checked before any is kept:
-// if one is wrong the install fails, and the release already installed stays in use. An install
-// that fails, a full storage included, leaves nothing behind.
+// just filled, fresh or not (the page registers the worker once it has loaded), so a first visit
+// fetches each file once whatever the host says of caching: a file the cache holds with other
+// bytes than the build's is fetched again from the host. A worker that replaces an older one
+// takes its files from the host itself: a host that sends max-age would otherwise hand it the
+// older release's files again. Every file is checked before any is kept: if one is wrong the
+// install fails, and the release already installed stays in use. An install that fails, a full
+// storage included, leaves nothing behind.
 async function install() {
-    const cacheMode = self.registration.active !== null ? "reload" : "default";
-    const files = Object.keys(digests);
+    const cacheMode = self.registration.active !== null ? "reload" : "force-cache";
+    const files = installed;
     const answers = await Promise.all(files.map((file) =>
         (file === pageFile ? fetchPage(cacheMode) : fetchChecked(file, cacheMode))));
     const wrong = files.filter((file, index) => answers[index] === null);
@@ -170,7 +178,7 @@ async function afterVisit(address) {
     } else if (got !== null && await workerGone()) {
         return retire();
     }
-    const files = Object.keys(digests).filter((file) => file !== pageFile);
+    const files = installed.filter((file) => file !== pageFile);
     await Promise.all(files.map(async (file) => {
         if (await cache.match(keyOf(file)) !== undefined) return;
         const kept = await fetchChecked(file, "default");
@@ -206,16 +214,33 @@ self.addEventListener("message", (event) => {
     if (event.data === "loaded") loading.get(event.source?.id)?.();
 });
 
+// A file asked for that is kept only on demand: the host's answer, kept where it holds the
+// build's bytes.
+async function keptOnDemand(file, request) {
+    const answer = await fetch(request);
+    const got = answer.ok && answer.type === "basic"
+        ? {answer, body: await answer.clone().arrayBuffer()} : null;
+    const kept = await keptFrom(file, got);
+    if (kept !== null) {
+        await caches.open(cacheName).then((cache) => cache.put(keyOf(file), kept))
+            .catch(() => {});
+    }
+    return answer;
+}
+
 // A kept file is served from the cache, whatever the request asks of its headers (Vary); any
-// other request goes to the host. A visit to the page, kept or not, is followed by afterVisit.
+// other request goes to the host, and a file kept on demand is kept then. A visit to the page,
+// kept or not, is followed by afterVisit.
 self.addEventListener("fetch", (event) => {
     if (event.request.method !== "GET") return;
     const address = event.request.url.split(/[?#]/)[0];
     const isPage = pageAddresses.includes(address);
     const key = isPage ? keyOf(pageFile) : address;
+    const file = [...onDemand].find((name) => keyOf(name) === address);
     // Matched without opening the cache, which would make it anew once a host retired the game.
     event.respondWith(caches.match(key, {cacheName, ignoreSearch: true, ignoreVary: true})
-        .then((kept) => kept ?? fetch(event.request)));
+        .then((kept) => kept ?? (file === undefined ? fetch(event.request)
+            : keptOnDemand(file, event.request))));
     if (isPage && event.request.mode === "navigate") {
         // A storage the browser clears meanwhile, or one that is full, keeps the copy as it is.
         event.waitUntil(loaded(event.resultingClientId).then(() => afterVisit(address))

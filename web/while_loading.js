@@ -70,7 +70,8 @@
         line.querySelector(".reloading")?.removeAttribute("hidden");
         /** @type {HTMLElement} */ (line.querySelector(".reload")).hidden = true;
         const stop = new AbortController();
-        const scripts = [...document.scripts].filter((script) => script.src).map((script) => script.src);
+        const scripts =
+            [...document.scripts].filter((script) => script.src).map((script) => script.src);
         const refetched = Promise.allSettled(scripts.map((script) =>
             fetch(script, {cache: "reload", signal: stop.signal})
                 .then((answer) => answer.arrayBuffer())));
@@ -92,11 +93,9 @@
         if (!rozunda.started) rozunda.cannotStart();
     }, window.rozundaTest?.startMilliseconds ?? startMilliseconds);
 
-    // In a task after the first frame, what is under the screen comes, and the field takes the
-    // keys: focusing lays the page out at once, and in the first frame it would delay the first
-    // screen.
+    // In a task after the first frame the field takes the keys: focusing lays the page out at
+    // once, and in the first frame it would delay the first screen.
     requestAnimationFrame(() => setTimeout(() => {
-        document.documentElement.classList.add("after-first-frame");
         if (window.self === window.top && !rozunda.failed) field.focus();
     }));
 })();

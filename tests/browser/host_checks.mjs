@@ -87,15 +87,20 @@ async function scriptMissingOrCut(run) {
     }
 }
 
-// The worker tried to install and is done: it kept the site, or it kept nothing and is gone. The
-// page fetched the script once; the worker's tries come after.
+// The worker tried to install and is done: it kept the site, taking the script's bytes from the
+// browser's cache where they are the build's, or it fetched the script again from the host,
+// kept nothing and is gone.
 async function installTried(page, server) {
-    await waitUntil(page, async () => (server.requestCounts.get("/rozunda.js") ?? 0) >= 2 &&
-        page.evaluate(async () => {
+    await waitUntil(page, async () => {
+        const state = await page.evaluate(async () => {
             const registration = await navigator.serviceWorker.getRegistration();
-            return registration === undefined || (registration.installing === null &&
-                registration.waiting === null && registration.active !== null);
-        }), "the service worker's install tried");
+            if (registration === undefined) return "none";
+            return registration.installing === null && registration.waiting === null &&
+                registration.active !== null ? "active" : "installing";
+        });
+        return state === "active" ||
+            (state === "none" && (server.requestCounts.get("/rozunda.js") ?? 0) >= 2);
+    }, "the service worker's install tried");
 }
 
 // A host whose policy refuses the page's scripts, all of them, the inline one, or the game's

@@ -1,9 +1,9 @@
 // The site as returning players meet it: a new release deployed over a host that sends max-age
 // reaches them within three reloads and plays offline, and a deploy whose answers are cut short
-// never breaks the page; two copies of the site on one origin keep their offline files apart; and
-// a first visit fetches each file once.
+// never breaks the page; two copies of the site on one origin keep their offline files apart; a
+// first visit fetches each file once, and the icons only once the browser asks for them.
 import {createHash} from "node:crypto";
-import {cpSync, readFileSync, writeFileSync} from "node:fs";
+import {cpSync, readFileSync, statSync, writeFileSync} from "node:fs";
 import {join, resolve} from "node:path";
 
 import {
@@ -168,21 +168,63 @@ async function twoCopiesOnOneOrigin(run) {
     }
 }
 
+// A first visit fetches what playing needs, each file once, whatever the host says of caching:
+// max-age, validators alone, or nothing; and no icon of the manifest, which only installing the
+// page as an app needs.
 async function firstVisitFetchesEachFileOnce(run) {
-    const server = await serve(run.options.site, {maxAge: hostMaxAge});
+    const hosts = [["max-age", {maxAge: hostMaxAge}],
+        ["validators", {lastModified: new Date("2026-12-01T00:00:00Z")}], ["nothing", {}]];
+    for (const [says, caching] of hosts) {
+        const server = await serve(run.options.site, caching);
+        try {
+            const record = newRecord();
+            const page = await newGamePage(run.browser, record);
+            await page.goto(originOf(server) + "/");
+            await waitForScreen(page, run.screens.story(0), "a first visit");
+            await workerSettled(page, false);
+            const twice = [...server.requestCounts].filter(([, count]) => count > 1)
+                .map(([path, count]) => `${path} ${count} times`);
+            if (twice.length > 0) {
+                throw new Error(`a first visit from a host that sends ${says} fetched ` +
+                    twice.join(", "));
+            }
+            const icons = [...server.requestCounts.keys()].filter((path) => /icon-/.test(path));
+            if (icons.length > 0) throw new Error(`a first visit fetched ${icons.join(", ")}`);
+            await page.close();
+            expectClean(record, originOf(server), "a first visit");
+        } finally {
+            server.close();
+        }
+    }
+}
+
+// The manifest's icons, once the browser asks for them (as it does to install the page as an
+// app), are kept: offline they are still there, with the build's bytes.
+async function iconsKeptOnDemand(run) {
+    const server = await serve(run.options.site);
+    const record = newRecord();
+    const page = await newGamePage(run.browser, record);
     try {
-        const record = newRecord();
-        const page = await newGamePage(run.browser, record);
         await page.goto(originOf(server) + "/");
-        await waitForScreen(page, run.screens.story(0), "a first visit");
         await workerSettled(page, false);
-        const twice = [...server.requestCounts].filter(([, count]) => count > 1)
-            .map(([path, count]) => `${path} ${count} times`);
-        if (twice.length > 0) throw new Error(`a first visit fetched ${twice.join(", ")}`);
-        await page.close();
-        expectClean(record, originOf(server), "a first visit");
+        await waitUntil(page,
+            () => page.evaluate(() => navigator.serviceWorker.controller !== null),
+            "the page controlled by its worker");
+        const sizes = () => page.evaluate(() => Promise.all(["icon-192.png", "icon-512.png"]
+            .map(async (icon) => (await fetch(icon)).arrayBuffer().then((body) => body.byteLength)
+                .catch(() => 0))));
+        const online = await sizes();
+        server.close();
+        const offline = await sizes();
+        const built = ["icon-192.png", "icon-512.png"]
+            .map((icon) => statSync(join(run.options.site, icon)).size);
+        if (JSON.stringify(online) !== JSON.stringify(built) ||
+            JSON.stringify(offline) !== JSON.stringify(built)) {
+            throw new Error(`the icons' sizes: ${online} online, ${offline} offline, not ${built}`);
+        }
     } finally {
         server.close();
+        await page.close();
     }
 }
 
@@ -191,5 +233,7 @@ export const releaseChecks = [
         newReleaseOverMaxAge],
     ["a deploy whose page is cut short never replaces the release that plays", deployCutShort],
     ["two copies of the site on one origin, each offline", twoCopiesOnOneOrigin],
-    ["a first visit fetches each file once", firstVisitFetchesEachFileOnce],
+    ["a first visit fetches each file once, and no icon, from any host",
+        firstVisitFetchesEachFileOnce],
+    ["the manifest's icons are kept once the browser asks for them", iconsKeptOnDemand],
 ];

@@ -40,7 +40,8 @@ function faultNow(faults, path) {
 // Cache-Control: max-age=maxAge. With `lastModified` (a date), every answer says the file was last
 // modified then, and a request that asks whether it changed since is answered 304, not changed,
 // as a host does for a file it thinks unchanged. The server counts the requests for each path in
-// server.requestCounts, keeps the headers of the last one in server.requestHeaders, and
+// server.requestCounts and the bytes of the files it sent in server.bytesSent, keeps the headers
+// of the last request in server.requestHeaders, and
 // server.mounts may be changed to serve a new release. Faults can be set
 // for a path, as a host or a proxy makes them; for each, the next `count` answers (Infinity: all)
 // have it:
@@ -110,6 +111,7 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
         if (faultNow(server.cutShort, path)) {
             const cut = body.subarray(0, server.cutAt.get(path) ?? Math.floor(body.length / 2));
             response.writeHead(200, {...headers, "Content-Length": cut.length});
+            server.bytesSent += cut.length;
             response.end(cut);
             return;
         }
@@ -117,6 +119,7 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
         if (stall) {
             server.stalls.delete(path);
             response.writeHead(200, headers);
+            server.bytesSent += body.length;
             response.write(body.subarray(0, stall.at));
             stall.resume.then(() => response.end(body.subarray(stall.at)));
             return;
@@ -128,11 +131,13 @@ export function serve(mounts, {maxAge = null, lastModified = null} = {}) {
             headers["Content-Encoding"] = encoding;
         }
         response.writeHead(200, headers);
+        server.bytesSent += body.length;
         response.end(body);
     };
     server = createServer(handle);
     server.mounts = typeof mounts === "string" ? {"/": mounts} : mounts;
     server.requestCounts = new Map();
+    server.bytesSent = 0;
     server.requestHeaders = new Map();
     server.cutShort = new Map();
     server.cutAt = new Map();
@@ -150,12 +155,7 @@ export function originOf(server) {
 
 // The bytes of every file of the site.
 export function siteSize(folder) {
-    return readdirSync(folder).reduce((total, name) => total + statSync(join(folder, name)).size, 0);
+    return readdirSync(folder)
+        .reduce((total, name) => total + statSync(join(folder, name)).size, 0);
 }
 
-// The bytes of every file of the site, each compressed with gzip -9, and with Brotli.
-export function compressedSiteSizes(folder) {
-    const files = readdirSync(folder).map((name) => readFileSync(join(folder, name)));
-    const total = (compress) => files.reduce((sum, file) => sum + compress(file).length, 0);
-    return {gzip: total((file) => gzipSync(file, {level: 9})), brotli: total(brotliCompressSync)};
-}

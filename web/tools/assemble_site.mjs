@@ -88,7 +88,8 @@ function writePage() {
         page = page.replace(placeholder, () => text);
     }
     writeFileSync(site("index.html"), page);
-    const lateStyle = JSON.stringify(withoutCssComments(readFileSync(web("page_late.css"), "utf8")));
+    const lateStyle =
+        JSON.stringify(withoutCssComments(readFileSync(web("page_late.css"), "utf8")));
     const scripts = bundledScripts();
     // The line that says the game cannot start, for a page cut short before it.
     const cannotStart = /<p class="cannot-start"[\s\S]*?<\/p>/.exec(page)?.[0];
@@ -119,6 +120,13 @@ function copyManifestAndIcons() {
     return ["manifest.webmanifest", ...manifest.icons.map((icon) => icon.src), "favicon.png"];
 }
 
+// The files that playing never needs, which the worker keeps only once the browser asks for them:
+// the manifest's icons, for installing the page as an app.
+function onDemandFiles() {
+    return JSON.parse(readFileSync(web("manifest.webmanifest"), "utf8")).icons
+        .map((icon) => icon.src);
+}
+
 // The worker keeps the page as the scope's own address, "./", and every other file by its name;
 // it is not a file to keep itself.
 function writeWorker(files) {
@@ -128,7 +136,8 @@ function writeWorker(files) {
         .join(""), "hex").slice(0, 16);
     const worker = withoutLineComments(readFileSync(web("service-worker.js"), "utf8"))
         .replace("@ROZUNDA_SITE_VERSION@", () => version)
-        .replace("@ROZUNDA_SITE_DIGESTS@", () => JSON.stringify(digests, null, 4));
+        .replace("@ROZUNDA_SITE_DIGESTS@", () => JSON.stringify(digests, null, 4))
+        .replace("@ROZUNDA_ON_DEMAND@", () => JSON.stringify(onDemandFiles()));
     writeFileSync(site("service-worker.js"), worker);
 }
 
@@ -141,5 +150,6 @@ writeFileSync(options["file-list"], allFiles.join("\n") + "\n");
 
 const size = (name) => readFileSync(site(name)).length;
 const total = allFiles.reduce((sum, name) => sum + size(name), 0);
-console.log(`the site: ${total} bytes in ${allFiles.length} files, index.html ${size("index.html")} ` +
+console.log(`the site: ${total} bytes in ${allFiles.length} files, ` +
+    `index.html ${size("index.html")} ` +
     "bytes");
