@@ -96,4 +96,15 @@ void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
-BENCHMARK_MAIN();
+// BENCHMARK_MAIN's work, with a note in the run's header: Debian builds Google Benchmark without
+// NDEBUG, so the library warns that it was built as DEBUG, which says nothing of the game's code.
+int main(int argumentCount, char** arguments) {
+    benchmark::AddCustomContext(
+        "note",
+        "the DEBUG warning is of Debian's libbenchmark; the game is built as its type says");
+    benchmark::Initialize(&argumentCount, arguments);
+    if (benchmark::ReportUnrecognizedArguments(argumentCount, arguments)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

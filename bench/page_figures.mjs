@@ -8,27 +8,49 @@
 // screen. On a desktop with the local server, and on a phone profile (4× CPU slowdown,
 // 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up). On the desktop, pastes of 20 KB, 100 KB and
 // 1 MB of each kind of line, and a Backspace in a field that holds a line of 100,000 characters,
-// against the same in a bare text field. It only measures: resources/make_pictures.mjs retakes the
-// README's pictures.
+// against the same in a bare text field. It prints each kind of figure as a table; with --figures
+// FOLDER it writes each table measured into its file there (docs/figures/page-*.md). It changes
+// nothing else: resources/make_pictures.mjs retakes the README's pictures.
 //
-// Usage: node bench/page_figures.mjs --site DIR --node-modules DIR --expected-texts PROGRAM
-//            --chromium PATH [--only loading|pastes|keys] [--pairs N]
-// (--node-modules: the browser test's packages, build/test/browser_test/node_modules)
+// Usage: node bench/page_figures.mjs --site DIR --zip PATH --node-modules DIR
+//            --expected-texts PROGRAM --chromium PATH [--only sizes|loading|pastes|keys]
+//            [--pairs N] [--figures FOLDER]
+// (--zip: the portals' zip; --node-modules: the browser test's packages,
+// build/test/browser_test/node_modules; --only sizes needs neither a browser nor its packages)
+import {execFileSync} from "node:child_process";
 import {readFileSync, writeFileSync} from "node:fs";
 import {dirname, join, resolve} from "node:path";
+import {fileURLToPath} from "node:url";
+
+import {siteSizesTable} from "./site_sizes.mjs";
 
 import {
-    compressedSiteSizes, launchBrowser, linesOf, loadTexts, median, newGamePage, newRecord,
-    originOf, parseArguments, phone, runInBrowsers, screensOf, serve, siteSize, sleep,
-    waitForScreen, withFolder,
+    launchBrowser, linesOf, loadTexts, median, newGamePage, newRecord, originOf, parseArguments,
+    phone, runInBrowsers, screensOf, serve, sleep, waitForScreen, withFolder,
 } from "../tests/browser/page_driver.mjs";
 import {keyboard, touchKeys} from "../tests/browser/game_steps.mjs";
 
-const options = parseArguments(process.argv.slice(2),
-    ["site", "node-modules", "expected-texts", "chromium"]);
+const options = parseArguments(process.argv.slice(2), ["site", "zip"]);
+if (options.only !== "sizes") {
+    parseArguments(process.argv.slice(2), ["node-modules", "expected-texts", "chromium"]);
+}
 // --only loading (the first screen against the floor page), --only pastes or --only keys measures
-// those figures alone, with the sizes.
+// those figures alone, with the sizes; --only sizes the sizes alone.
 const measured = (figures) => options.only === undefined || options.only === figures;
+// Each kind of figure measured, as the title of its table and the table's rows, in Markdown.
+const tables = {
+    sizes: {title: "The page's files", rows: siteSizesTable(options.site, options.zip)},
+};
+// Adds a row of `figure` and `value` to the table of `kind`, and shows it as it comes.
+function addFigure(kind, title, figure, value) {
+    tables[kind] ??= {title, rows: ["| figure | measured |", "|---|---|"]};
+    tables[kind].rows.push(`| ${figure} | ${value} |`);
+    console.error(`${figure}: ${value}`);
+}
+if (options.only === "sizes") {
+    writeTables();
+    process.exit(0);
+}
 const texts = loadTexts(options["expected-texts"]);
 const screens = screensOf(texts);
 const record = newRecord();
@@ -148,9 +170,34 @@ async function repeatScreenTime(url, profile) {
         await loadedAndDrawn(page);
         const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
         if (!controlled) throw new Error("the repeat visit was not answered by the worker");
-        return await page.evaluate(() => ({frame: window.rozundaShown, paint: window.rozundaPainted}));
+        return await page.evaluate(() =>
+            ({frame: window.rozundaShown, paint: window.rozundaPainted}));
     } finally {
         await browser.close();
+    }
+}
+
+// A first-time player's visit, in a browser of its own, from a host that sends validators (as
+// static hosts do) or none: the bytes of the files the host sends until the page's worker keeps
+// the site and nothing more has come for 3 s, and the files asked for.
+async function firstVisitBytes(validators) {
+    const server = await serve(options.site,
+        validators ? {lastModified: new Date("2026-12-01T00:00:00Z")} : {});
+    const browser = await launchBrowser("chromium", options.chromium, options["node-modules"]);
+    try {
+        const page = await newGamePage(browser, record);
+        await page.goto(originOf(server) + "/");
+        await page.waitForFunction(async () =>
+            ((await navigator.serviceWorker.getRegistration())?.active ?? null) !== null &&
+            (await caches.keys()).length > 0, {timeout: 30000});
+        for (let sent = -1; sent !== server.bytesSent;) {
+            sent = server.bytesSent;
+            await sleep(3000);
+        }
+        return {bytes: server.bytesSent, files: [...server.requestCounts.keys()].sort()};
+    } finally {
+        await browser.close();
+        server.close();
     }
 }
 
@@ -254,7 +301,8 @@ function writeFloorPage(folder) {
     if (fonts === undefined) throw new Error("the site's style names no --screen-fonts");
     writeFileSync(join(folder, "index.html"), `<!doctype html>
 <html lang="ja"><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,"><title>ロズンダ</title></head>
+<meta name="viewport" content="width=device-width, initial-scale=1"><link rel="icon" href="data:,">
+<title>ロズンダ</title></head>
 <body style="margin:0;background:#101216"><pre style="margin:24px 12px;padding:12px 14px;
 background:#0c0c0c;color:#cccccc;font:16px/1.5 ${fonts.replaceAll('"', "'")};
 white-space:pre-wrap">${linesOf(texts.storyText0)[0]}</pre></body></html>
@@ -343,9 +391,7 @@ async function timings(browser, origin, floorOrigin) {
         const first = await firstScreenAgainstFloor(origin + "/", floorOrigin + "/", profile,
             pairs);
         const change = options.only === undefined
-            ? `; a screen change ${(await screenChangeTime(browser, origin, profile)).toFixed(1)} ` +
-                "ms (median of 8)"
-            : "";
+            ? `${(await screenChangeTime(browser, origin, profile)).toFixed(1)} ms` : "";
         const against = (figures) => `${figures.site.toFixed(0)} ms, the floor page's ` +
             `${figures.floor.toFixed(0)} ms: ${figures.ratio.median.toFixed(3)} times (IQR ` +
             `${figures.ratio.range.toFixed(3)})`;
@@ -357,21 +403,35 @@ async function timings(browser, origin, floorOrigin) {
             const figures = spread(repeats.map((visit) => visit[time]));
             return `${figures.median.toFixed(0)} ms (IQR ${figures.range.toFixed(0)} ms)`;
         };
-        console.log(`${profile.name}, medians of ${pairs} repeat visits, the page answered by ` +
-            `its service worker: the frame that shows the first screen ${repeated("frame")}; ` +
-            `its first contentful paint ${repeated("paint")}`);
-        console.log(`${profile.name}, medians of ${pairs} pairs: the frame that shows the first ` +
-            `screen ${against(first.frame)}; its first contentful paint ${against(first.paint)}; ` +
-            `its largest contentful paint ${against(first.largest)} (${first.largestElements
-                .join(", ")}); ${kilobytes(first.bytes)} loaded before the frame, as ` +
-            `served${change}`);
+        const loading = (figure, value) =>
+            addFigure("loading", "The page's loading", `${profile.name}: ${figure}`, value);
+        loading(`the frame that shows the first screen (medians of ${pairs} pairs)`,
+            against(first.frame));
+        loading(`the first contentful paint (medians of ${pairs} pairs)`, against(first.paint));
+        loading(`the largest contentful paint (medians of ${pairs} pairs)`,
+            `${against(first.largest)}: ${first.largestElements.join(", ")}`);
+        loading("the bytes loaded before the first screen, as served", kilobytes(first.bytes));
+        loading(`a repeat visit, the page answered by its worker: the frame that shows the ` +
+            `first screen, the first contentful paint (medians of ${pairs})`,
+            `${repeated("frame")}; ${repeated("paint")}`);
+        if (change !== "") {
+            loading("a screen change, to the next screen shown (median of 8)", change);
+        }
+    }
+    for (const validators of measured("loading") ? [true, false] : []) {
+        const visit = await firstVisitBytes(validators);
+        addFigure("loading", "The page's loading",
+            `a first visit from a host that sends ${validators ? "validators" : "none"}: the ` +
+            "bytes sent until the worker keeps the site and the network is quiet for 3 s",
+            `${visit.bytes.toLocaleString("en-US")} bytes: ${visit.files.join(", ")}`);
     }
     if (measured("keys")) {
         const game = await backspaceTime(browser, origin + "/");
         const bare = await backspaceTime(browser, floorOrigin + "/field.html");
-        console.log(`${profiles.desktop.name}: a Backspace in a line of 100,000 characters, ` +
-            `to the next frame (median of 20): the page's field ${game.frame.toFixed(1)} ms, ` +
-            `of which its own listeners ${game.handlers.toFixed(2)} ms; a bare text field's ` +
+        addFigure("keys", "The page's keys",
+            `${profiles.desktop.name}: a Backspace in a line of 100,000 characters, to the ` +
+            "next frame (median of 20)", `the page's field ${game.frame.toFixed(1)} ms, of ` +
+            `which its own listeners ${game.handlers.toFixed(2)} ms; a bare text field's ` +
             `${bare.frame.toFixed(1)} ms`);
     }
     for (const {line, what} of measured("pastes") ? pastedLines : []) {
@@ -379,17 +439,28 @@ async function timings(browser, origin, floorOrigin) {
             const paste = await pasteTime(browser, origin, size, line);
             const longest = paste.longestTask === 0 ? "none over 50 ms"
                 : `${paste.longestTask.toFixed(0)} ms`;
-            console.log(`${profiles.desktop.name}: a paste of ${size} KB of ${what} held the ` +
-                `page ${paste.handled.toFixed(0)} ms; the page had settled ` +
+            addFigure("pastes", "The page's pastes",
+                `${profiles.desktop.name}: a paste of ${size} KB of ${what}`,
+                `held the page ${paste.handled.toFixed(0)} ms; settled ` +
                 `${paste.settled.toFixed(0)} ms after it; the longest task: ${longest}`);
         }
     }
 }
 
+// Prints each table measured, and with --figures FOLDER writes each into its file there, with when,
+// on what and by what command it was measured.
+function writeTables() {
+    const command = ["node", "bench/page_figures.mjs", ...process.argv.slice(2)].join(" ");
+    for (const [kind, {title, rows}] of Object.entries(tables)) {
+        console.log(`${title}:\n${rows.join("\n")}\n`);
+        if (options.figures === undefined) continue;
+        execFileSync("bash", [fileURLToPath(new URL("figures_file.sh", import.meta.url)),
+            join(options.figures, `page-${kind}.md`), title, command],
+        {input: rows.join("\n"), stdio: ["pipe", "inherit", "inherit"]});
+    }
+}
+
 await runInBrowsers({...options, firefox: undefined}, async (browser, origin) => {
-    const compressed = compressedSiteSizes(options.site);
-    console.log(`the site: ${kilobytes(siteSize(options.site))}, ` +
-        `${kilobytes(compressed.gzip)} with gzip -9, ${kilobytes(compressed.brotli)} with Brotli`);
     // The floor page's folder beside the site's, in its build folder, removed when done.
     await withFolder("rozunda-floor-", async (floorFolder) => {
         writeFloorPage(floorFolder);
@@ -403,3 +474,4 @@ await runInBrowsers({...options, firefox: undefined}, async (browser, origin) =>
     }, dirname(resolve(options.site)));
     if (record.errors.length > 0) throw new Error(`script errors: ${record.errors.join("; ")}`);
 });
+writeTables();

@@ -5,11 +5,18 @@
 # per wait, child processes started, peak memory, and the time of the floor program (floor.c) on
 # the same script through the same pipes, as the median of paired runs.
 # Needs a C compiler, strace (Debian strace), GNU time (Debian time), and the tests' expected texts
-# program, which gives the number of Enters from the first screen to the menu.
-# Usage: bench/pipe_benchmark.sh [GAME] [PAIRS] [EXPECTED_TEXTS]
+# program, which gives the number of Enters from the first screen to the menu. With --figures
+# FILE it writes the figures there too (docs/figures/pipes.md).
+# Usage: bench/pipe_benchmark.sh [--figures FILE] [GAME] [PAIRS] [EXPECTED_TEXTS]
 #   (defaults: build/default/rozunda, 11, build/test/rozunda_expected_texts)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+command="bench/pipe_benchmark.sh $*"
+figures=""
+if [[ ${1:-} == --figures ]]; then
+    figures=$2
+    shift 2
+fi
 game=$(realpath "${1:-build/default/rozunda}")
 pairs=${2:-11}
 expected_texts=${3:-build/test/rozunda_expected_texts}
@@ -58,10 +65,18 @@ children=$(grep -c -E '(fork|clone)' "$work/processes" || true)
 # GNU time (Debian time) reports the game's own peak resident set.
 peak_kib=$(cat "$work/script" | /usr/bin/time -f %M "$game" 2>&1 > /dev/null | tail -n 1 || true)
 
+milliseconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
+per_wait=$(awk -v w="$writes" -v n="$waits" 'BEGIN { printf "%.4f", w / n }')
+table="| figure | measured |
+|---|---|
+| wall time (median of $pairs runs) | $(milliseconds "$game_median") ms |
+| the floor program (median of $pairs runs) | $(milliseconds "$floor_median") ms |
+| game / floor (median of $pairs paired runs) | $ratio_median |
+| write system calls per wait | $per_wait ($writes writes for $waits waits) |
+| child processes started | $children |
+| peak memory | $peak_kib KiB |"
 echo "script: $flights flee selections with their pauses, $waits waits"
-echo "wall time (median of $pairs):      $((game_median / 1000)).$(printf '%03d' $((game_median % 1000))) ms"
-echo "floor program (median of $pairs):  $((floor_median / 1000)).$(printf '%03d' $((floor_median % 1000))) ms"
-echo "game / floor (median of pairs):   $ratio_median"
-echo "write system calls:               $writes ($(awk -v w="$writes" -v n="$waits" 'BEGIN { printf "%.4f", w / n }') per wait)"
-echo "child processes started:          $children"
-echo "peak memory:                      $peak_kib KiB"
+echo "$table"
+if [[ -n $figures ]]; then
+    bash "$here/figures_file.sh" "$figures" "The game through pipes" "$command" <<<"$table"
+fi

@@ -77,7 +77,8 @@ foreach(size ${ROZUNDA_ICON_SIZES})
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME rozunda.png)
 endforeach()
-install(FILES resources/rozunda.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES resources/rozunda.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 set(ROZUNDA_METAINFO ${PROJECT_BINARY_DIR}/${ROZUNDA_APPSTREAM_ID}.metainfo.xml)
 configure_file(resources/${ROZUNDA_APPSTREAM_ID}.metainfo.xml ${ROZUNDA_METAINFO} @ONLY)
@@ -95,9 +96,9 @@ configure_file(resources/debian/copyright.in ${PROJECT_BINARY_DIR}/copyright @ON
 configure_file(resources/debian/changelog ${PROJECT_BINARY_DIR}/changelog COPYONLY)
 rozunda_compressed(${PROJECT_BINARY_DIR}/changelog)
 # The README as a player reads it where it is installed, with what it links to beside it: the news,
-# how to contribute and to report a vulnerability, and the notes in docs/. Its link to the license
-# goes to the copyright file, which holds it, and its pictures of the page stay out: they would be
-# most of the package.
+# how to contribute and to report a vulnerability, and the notes in docs/ with their figures. Its
+# link to the license goes to the copyright file, which holds it, and its pictures of the page stay
+# out: they would be most of the package.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
 string(REPLACE "](LICENSE)" "](copyright)" readme "${readme}")
@@ -108,3 +109,5 @@ install(FILES ${PROJECT_BINARY_DIR}/README.md NEWS.md CONTRIBUTING.md SECURITY.m
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+file(GLOB figures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/figures/*.md)
+install(FILES ${figures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/figures)

@@ -6,7 +6,8 @@
 set(CPACK_PACKAGE_NAME rozunda)
 set(CPACK_PACKAGE_VENDOR "The rozunda developers")
 set(CPACK_PACKAGE_CONTACT "${ROZUNDA_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese console game: a short story, then a turn-based battle")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Japanese console game: a short story, then a turn-based battle")
 # The extended description, its lines as the .deb shows them (under 80 columns each).
 set(CPACK_PACKAGE_DESCRIPTION "A small Japanese console game that plays in a terminal.
 Ten story screens tell of the coming-of-age ceremony of the heroine
@@ -78,7 +79,8 @@ function(rozunda_rpm_changelog debian_changelog output)
             if(entries)
                 string(APPEND entries "\n")
             endif()
-            string(APPEND entries "* ${day} ${month} ${date} ${year} ${who} - ${version}-1\n${items}")
+            string(APPEND entries
+                "* ${day} ${month} ${date} ${year} ${who} - ${version}-1\n${items}")
         endif()
     endforeach()
     file(WRITE ${output} "${entries}")

@@ -50,7 +50,8 @@ if(NOT ROZUNDA_ESBUILD)
 endif()
 set(site ${PROJECT_BINARY_DIR}/site)
 set(site_file_list ${PROJECT_BINARY_DIR}/site-files.txt)
-file(GLOB page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css
+file(GLOB page_files CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/web/*.js ${PROJECT_SOURCE_DIR}/web/*.css
     ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.webmanifest)
 add_custom_target(rozunda_site ALL
     COMMAND ${ROZUNDA_NODE} ${PROJECT_SOURCE_DIR}/web/tools/assemble_site.mjs

@@ -31,7 +31,8 @@ largest=${sizes[-1]}
 for size in "${sizes[@]}"; do
     drawing=rozunda.svg
     [[ $size == "$smallest" ]] && drawing=rozunda-16.svg
-    rsvg-convert --width "$size" --height "$size" --format png "$drawing" > "$work/rozunda-$size.png"
+    rsvg-convert --width "$size" --height "$size" --format png "$drawing" \
+        > "$work/rozunda-$size.png"
 done
 
 # --bit-depth=32 keeps every image 32-bit; icotool would make the few-coloured small one 4-bit.

@@ -9,13 +9,15 @@
 # - a test or target name written alone (snake_case) is a registered test or a word of the build's
 #   CMake files, a `ctest -R` pattern matches a registered test, and a ROZUNDA_ setting is read by
 #   the build or a script;
-# and a time figure (in a table, or after "about", "under", "takes" or "took") stands in a section
-# that names the machine it was measured on ("on a 15-core machine").
+# and no figure is typed into the prose: a time, size or rate outside code stands only in the
+# figures' files of docs/figures/, each of which says when, on what and by what command it was
+# measured, or is a promise listed in doc_promises.txt, whose file holds it as the list says.
 # Usage: doc_names_test.sh SOURCE_DIR BUILD_DIR CMAKE CTEST CPACK
 set -euo pipefail
 source_dir=$1 build_dir=$2 cmake=$3 ctest=$4 cpack=$5
 cd "$source_dir"
-documents=(README.md CONTRIBUTING.md SECURITY.md NEWS.md docs/*.md)
+documents=(README.md CONTRIBUTING.md SECURITY.md NEWS.md docs/*.md docs/figures/*.md)
+promises=$(dirname "$(realpath "$0")")/doc_promises.txt
 failures=0
 fail() { echo "$1: $2"; failures=$((failures + 1)); }
 
@@ -57,6 +59,16 @@ code_of() {
                 rest = substr(rest, RSTART + RLENGTH)
             }
         }' "$1"
+}
+
+# A time, size or rate: a number with its unit, a ratio of times, or games a second.
+figure_pattern='[0-9][0-9,.]*(( to |–)[0-9][0-9,.]*)? ?(µs|ns|ms|s|min|minutes|seconds|hours|bytes|'
+figure_pattern+='KB|kB|KiB|MB|MiB|GB|Mbit/s|kbit/s)\b|[0-9]+\.[0-9]+ times|games a second'
+# Each figure in the prose of DOCUMENT, code blocks and `code` apart, as "LINE:FIGURE".
+prose_figures() {
+    awk '/^ *```/ { block = !block; print ""; next }
+        block { print ""; next }
+        { gsub(/`[^`]*`/, "``"); print }' "$1" | grep -noE "$figure_pattern" || true
 }
 
 # Whether WORD names a path in the sources; a path with * in it names what it matches.
@@ -153,30 +165,24 @@ for document in "${documents[@]}"; do
         done < <(sed -e 's/&&/\n/g' -e 's/||/\n/g' -e 's/;/\n/g' -e 's/ | /\n/g' <<<"$text")
     done < <(code_of "$document")
 
-    # Time figures and the machine they come from, section by section (code blocks apart).
-    unplaced=$(awk -v document="$document" '
-        /^ *```/ { block = !block; next }
-        block { next }
-        function close_section() {
-            if (figure != "" && !machine)
-                printf "%s:%d: the figure \"%s\" names no machine in its section\n",
-                    document, figure_line, figure
-            figure = ""; machine = 0
-        }
-        /^#/ { close_section(); next }
-        /[0-9]+-core|[0-9]+ cores/ { machine = 1 }
-        /^\|/ || /(about|under|takes|took) [0-9]/ {
-            if (figure == "" &&
-                match($0, /[0-9][0-9.,]*(( to |–)[0-9.,]+)? ?(µs|ns|ms|s|min)([^a-zA-Z]|$)/)) {
-                figure = substr($0, RSTART, RLENGTH); figure_line = NR
-            }
-        }
-        END { close_section() }' "$document")
-    if [[ -n $unplaced ]]; then
-        echo "$unplaced (say on what: \"on a 15-core machine\")"
-        failures=$((failures + 1))
+    if [[ $document == docs/figures/* ]]; then
+        grep -qE '^Measured on [0-9]{4}-[0-9]{2}-[0-9]{2}, on .* with [0-9]+ cores' "$document" ||
+            fail "$document" "says not when and on what machine its figures were measured"
+        grep -q '^```sh' "$document" || fail "$document" "gives no command that retakes it"
+        continue
     fi
+    # Each figure of the prose must be a promise of the list, held where the list says.
+    while IFS=: read -r line figure; do
+        holder=$(awk -F'\t' -v d="$document" -v f="$figure" \
+            '$1 == d && $2 == f { print $3 "\t" $4; exit }' "$promises")
+        if [[ -z $holder ]]; then
+            fail "$document:$line" "\"$figure\" typed into the prose (docs/figures/, or a promise)"
+        elif ! grep -qF -- "${holder#*$'\t'}" "${holder%%$'\t'*}"; then
+            fail "$document:$line" \
+                "\"$figure\" not held: no \"${holder#*$'\t'}\" in ${holder%%$'\t'*}"
+        fi
+    done < <(prose_figures "$document")
 done
 
 ((failures == 0)) || exit 1
-echo "every name the documents give in code exists, and every figure names its machine"
+echo "every name the documents give in code exists, and every figure is measured or promised"

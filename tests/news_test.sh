@@ -9,7 +9,8 @@ mapfile -t headings < <(grep -E '^## ' "$news")
 wanted="## $version ($date)"
 for index in "${!headings[@]}"; do
     if [[ ${headings[index]} == "$wanted" ]]; then
-        if ((index == 0)) || { ((index == 1)) && [[ ${headings[0]} == "## Not yet released" ]]; }; then
+        if ((index == 0)) ||
+            { ((index == 1)) && [[ ${headings[0]} == "## Not yet released" ]]; }; then
             echo "NEWS.md has the release $version of $date, the newest"
             exit 0
         fi

@@ -17,6 +17,7 @@ listed=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$list" | sort -u)
 missing=$(comm -13 <(printf '%s\n' "$named") <(printf '%s\n' "$listed"))
 extra=$(comm -23 <(printf '%s\n' "$named") <(printf '%s\n' "$listed"))
 [[ -z $missing ]] || echo "the README's install command lacks: $(tr '\n' ' ' <<<"$missing")"
-[[ -z $extra ]] || echo "the README's install command names what CI does not install: $(tr '\n' ' ' <<<"$extra")"
+[[ -z $extra ]] ||
+    echo "the README's install command names what CI does not install: $(tr '\n' ' ' <<<"$extra")"
 [[ -z $missing && -z $extra ]] || exit 1
 echo "the README names every Debian package CI installs, and no other"

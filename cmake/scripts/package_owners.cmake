@@ -108,9 +108,11 @@ foreach(package ${CPACK_PACKAGE_FILES})
     execute_process(COMMAND ${CPACK_ROZUNDA_BSDTAR} -x -p -f ${package} -C ${work}
         RESULT_VARIABLE failed)
     if(NOT failed)
+        set(left_out uid gid uname gname flags nlink device)
+        list(TRANSFORM left_out PREPEND "mtree:!")
+        list(JOIN left_out "," mtree_options)
         execute_process(COMMAND ${CPACK_ROZUNDA_BSDTAR} -c -f ${work}.mtree --format mtree
-                --options "mtree:!uid,mtree:!gid,mtree:!uname,mtree:!gname,mtree:!flags,mtree:!nlink,mtree:!device"
-                @${package}
+                --options ${mtree_options} @${package}
             RESULT_VARIABLE failed)
     endif()
     if(NOT failed)

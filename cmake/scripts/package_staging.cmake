@@ -7,7 +7,8 @@ set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}
 # Normalized: the .tar.gz stages under the prefix "/", and its path must match the listed entries.
 cmake_path(SET game NORMALIZE "${staged}/${CPACK_ROZUNDA_EXECUTABLE}")
 # Fedora has no /usr/games: the .rpm's game is in /usr/bin.
-if(CPACK_GENERATOR STREQUAL "RPM" AND EXISTS ${game} AND NOT CPACK_ROZUNDA_EXECUTABLE MATCHES "^bin/")
+if(CPACK_GENERATOR STREQUAL "RPM" AND EXISTS ${game} AND
+    NOT CPACK_ROZUNDA_EXECUTABLE MATCHES "^bin/")
     cmake_path(SET moved NORMALIZE "${staged}/bin/rozunda")
     file(MAKE_DIRECTORY ${staged}/bin)
     file(RENAME ${game} ${moved})

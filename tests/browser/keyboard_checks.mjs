@@ -29,7 +29,8 @@ async function wholeGame(run) {
     await page.keyboard.type("abc");
     await page.keyboard.press("Enter");
     await waitForScreen(page, screens.story(2), "a line of several characters");
-    await expectStill(page, screens.story(2), "a line of several characters ended more than one wait");
+    await expectStill(page, screens.story(2),
+        "a line of several characters ended more than one wait");
 
     // Enters typed ahead, faster than the game answers, each end one wait.
     for (let count = 0; count < 3; ++count) await page.keyboard.press("Enter");
@@ -333,14 +334,16 @@ async function stillCursor(run) {
     const blinks = async () => (await cursorStyle(page)).animation !== "none";
     if (await blinks()) throw new Error("the cursor blinks under prefers-reduced-motion: reduce");
     await reduceMotion(page, "no-preference");
-    await waitUntil(page, blinks, "the cursor blinks again once reduced motion is no longer asked for");
+    await waitUntil(page, blinks,
+        "the cursor blinks again once reduced motion is no longer asked for");
     await reduceMotion(page, "reduce");
     await waitUntil(page, async () => !await blinks(),
         "the cursor stops when reduced motion is asked for again");
     // In forced colours the cursor is drawn in the system's text colour, not lost.
     const session = await page.createCDPSession();
     await session.send("Emulation.setEmulatedMedia", {features: [
-        {name: "forced-colors", value: "active"}, {name: "prefers-reduced-motion", value: "reduce"}]});
+        {name: "forced-colors", value: "active"},
+        {name: "prefers-reduced-motion", value: "reduce"}]});
     const forced = await cursorStyle(page);
     if (forced.visibility !== "visible" || forced.width < 4 ||
         /rgba\(0, 0, 0, 0\)|transparent/.test(forced.background)) {
@@ -361,5 +364,6 @@ export const keyboardChecks = [
     ["the screen's text for screen readers, at once", screenText],
     ["the focus at load, and Tab", focusAndTab],
     ["the cursor under reduced motion and in forced colours", stillCursor,
-        {engine: "chromium", why: "emulating the system's media features needs the DevTools protocol"}],
+        {engine: "chromium",
+            why: "emulating the system's media features needs the DevTools protocol"}],
 ];

@@ -163,7 +163,8 @@ async function fullStorage(run) {
         await withHost(run, {}, async (server, page) => {
             await workerSettled(page);
             const session = await page.createCDPSession();
-            const used = await page.evaluate(async () => (await navigator.storage.estimate()).usage);
+            const used =
+                await page.evaluate(async () => (await navigator.storage.estimate()).usage);
             await session.send("Storage.overrideQuotaForOrigin",
                 {origin: originOf(server), quotaSize: Math.round(used * 1.5)});
             const cacheNames = () => page.evaluate(() => caches.keys());

@@ -12,7 +12,7 @@ import {join, resolve} from "node:path";
 
 import {originOf, serve} from "./site_server.mjs";
 
-export {compressedSiteSizes, originOf, serve, siteSize} from "./site_server.mjs";
+export {originOf, serve, siteSize} from "./site_server.mjs";
 
 // A phone, as the checks, the figures and the pictures emulate it.
 export const phone = {
@@ -247,7 +247,9 @@ export async function expectStill(page, expected, what) {
     await waitUntil(page, (tested) => tested.evaluate(() => window.rozundaTest.settled()),
         `${what}: the page never settled`);
     const seen = await screen(page);
-    if (!same(seen, expected)) throw new Error(`${what}: the screen changed to\n${seen.join("\n")}`);
+    if (!same(seen, expected)) {
+        throw new Error(`${what}: the screen changed to\n${seen.join("\n")}`);
+    }
 }
 
 // Waits until the screen's first line starts with the text: the screen it begins has come.

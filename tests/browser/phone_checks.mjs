@@ -91,7 +91,8 @@ function onScreenEnter(page, events) {
                 field.form.requestSubmit();
             } else {
                 field.dispatchEvent(new InputEvent(kind,
-                    {inputType: "insertLineBreak", bubbles: true, cancelable: kind === "beforeinput"}));
+                    {inputType: "insertLineBreak", bubbles: true,
+                        cancelable: kind === "beforeinput"}));
             }
         }
         key("keyup");

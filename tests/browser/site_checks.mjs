@@ -192,12 +192,15 @@ const portalSandboxes = ["allow-scripts",
 // The zip a portal takes: index.html at its root, the site's files and nothing else, under 1 MiB.
 function checkPortalZip(run, folder) {
     const zip = run.options.zip;
-    if (statSync(zip).size >= 1024 * 1024) throw new Error(`the zip is ${statSync(zip).size} bytes`);
+    if (statSync(zip).size >= 1024 * 1024) {
+        throw new Error(`the zip is ${statSync(zip).size} bytes`);
+    }
     const listed = execFileSync(run.options.cmake, ["-E", "tar", "tf", zip], {encoding: "utf8"})
         .split("\n").filter((name) => name !== "").sort();
     const site = readdirSync(run.options.site).sort();
     if (listed.join(" ") !== site.join(" ")) {
-        throw new Error(`the zip holds ${listed.join(", ")} instead of the site's ${site.join(", ")}`);
+        throw new Error(
+            `the zip holds ${listed.join(", ")} instead of the site's ${site.join(", ")}`);
     }
     execFileSync(run.options.cmake, ["-E", "tar", "xf", resolve(zip)], {cwd: folder});
 }
@@ -232,12 +235,14 @@ async function portalIn(run, work) {
             await waitForScreen(inFrame(), run.screens.story(0), `${sandbox}: the first screen`);
             const focused = await page.evaluate(() => document.activeElement?.id);
             if (focused !== "search") {
-                throw new Error(`${sandbox}: the game took the focus from the portal's search field`);
+                throw new Error(
+                    `${sandbox}: the game took the focus from the portal's search field`);
             }
             // The first click gives the game the keys.
             await inFrame().click("#screen");
             await page.keyboard.press("Enter");
-            await waitForScreen(inFrame(), run.screens.story(1), `${sandbox}: after a click, Enter`);
+            await waitForScreen(inFrame(), run.screens.story(1),
+                `${sandbox}: after a click, Enter`);
             // The requests go to two origins, the portal's and the game's.
             expectClean(record, undefined, sandbox);
             await page.close();

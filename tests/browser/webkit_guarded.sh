@@ -12,9 +12,11 @@ source "$(dirname "$0")/../guard.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rozunda-webkit-XXXXXX")
 guard_on_exit rm -rf "$work"
 
-# Xvfb picks a free display itself and says which once it is ready, through a pipe.
+# Xvfb picks a free display itself and says which once it is ready, through a pipe. It listens on
+# Linux's abstract socket alone: a socket file in /tmp/.X11-unix would stay there when the guard
+# kills it outright.
 mkfifo "$work/display"
-setsid "$xvfb" -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3>"$work/display" \
+setsid "$xvfb" -displayfd 3 -nolisten tcp -nolisten unix -screen 0 1280x800x24 3>"$work/display" \
     2>"$work/xvfb.log" {guard_fd}>&- &
 guard_on_exit kill -KILL -- "-$!"
 display=""

@@ -23,7 +23,8 @@ def seed(name, rolls, stream):
 
 here.mkdir(exist_ok=True)
 seed("win_by_attacks", [49, 0] * 3, prologue + b"1\n\n\n\n" * 3)
-seed("win_by_attacks_crlf", [49, 0] * 3, prologue.replace(b"\n", b"\r\n") + b"1\r\n\r\n\r\n\r\n" * 3)
+seed("win_by_attacks_crlf", [49, 0] * 3,
+     prologue.replace(b"\n", b"\r\n") + b"1\r\n\r\n\r\n\r\n" * 3)
 seed("loss_while_defending", [29] * 8, prologue + b"2\n\n\n" * 8)
 seed("loss_after_magic", [0, 0, 29] * 4, prologue + b"3\n\n\n" * 4)
 seed("mp_spent_then_refused", [29, 0, 0] * 4, prologue + b"3\n\n\n" * 5 + b"4\n\n")

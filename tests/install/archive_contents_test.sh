@@ -20,7 +20,8 @@ expect_files "$(basename "$archive")" "$listed" "$(printf "$name/%s\n" "$@")"
 if [[ $archive == *.tar.gz ]]; then
     # `cmake --install --strip` from the same build gives the packaged game to the byte.
     (cd "$work" && cmake -E tar xf "$(basename "$archive")")
-    cmake --install "$(dirname "$config")" --strip --prefix "$work/installed" > "$work/install.log" ||
+    cmake --install "$(dirname "$config")" --strip --prefix "$work/installed" \
+        > "$work/install.log" ||
         { cat "$work/install.log"; exit 1; }
     packaged=$(grep -E '/(games|bin)/rozunda$' <<<"$listed")
     cmp "$work/$packaged" "$work/installed/${packaged#"$name/"}" ||
@@ -35,7 +36,8 @@ if [[ $archive == *.zip ]]; then
             { echo "$text does not start with a UTF-8 byte order mark"; exit 1; }
         lines=$(grep -c '' "$file")
         crlf=$(grep -c $'\r$' "$file" || true)
-        ((lines > 0 && lines == crlf)) && [[ $(tail -c 2 "$file" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
+        ((lines > 0 && lines == crlf)) &&
+            [[ $(tail -c 2 "$file" | od -An -tx1 | tr -d ' ') == 0d0a ]] ||
             { echo "$text has $((lines - crlf)) of $lines lines not ended with CR LF"; exit 1; }
     done
 fi

@@ -22,7 +22,8 @@ while IFS= read -r -d '' page; do
             echo "${page#"$docs/"} links to $link, which is not installed beside it"
             broken=$((broken + 1))
         fi
-    done < <(grep -oE '\]\([^)]+\)|src="[^"]+"' "$page" | sed -E 's/^\]\((.*)\)$/\1/; s/^src="(.*)"$/\1/')
+    done < <(grep -oE '\]\([^)]+\)|src="[^"]+"' "$page" |
+        sed -E 's/^\]\((.*)\)$/\1/; s/^src="(.*)"$/\1/')
 done < <(find "$docs" -name '*.md' -print0)
 ((broken == 0)) || exit 1
 echo "the installed README and notes: $checked links, each to a file installed beside them"

@@ -54,7 +54,8 @@ expect_files() {
 # under any umask.
 expect_modes() {
     awk -v package="$1" '{
-        wanted = $1 ~ /^d/ ? "drwxr-xr-x" : $NF ~ /(^|\/)(games|bin)\/rozunda$|rozunda\.exe$/ ? "-rwxr-xr-x" : "-rw-r--r--"
+        game = $NF ~ /(^|\/)(games|bin)\/rozunda$|rozunda\.exe$/
+        wanted = $1 ~ /^d/ ? "drwxr-xr-x" : game ? "-rwxr-xr-x" : "-rw-r--r--"
         if ($1 != wanted) { print package ": " $NF " is " $1 ", not " wanted; wrong = 1 }
     } END { exit wrong }' || exit 1
 }

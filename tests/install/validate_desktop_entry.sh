@@ -9,7 +9,9 @@ if ((status != 0)) || [[ -n $found ]]; then
     printf '%s\n' "$found"
     exit 1
 fi
-grep -qx 'Terminal=true' "$entry" || { echo "the entry does not start the game in a terminal"; exit 1; }
+grep -qx 'Terminal=true' "$entry" ||
+    { echo "the entry does not start the game in a terminal"; exit 1; }
 grep -qx 'TryExec=rozunda' "$entry" || { echo "the entry does not depend on rozunda"; exit 1; }
-grep -qE '^Exec=(.*[ "])?rozunda([ "]|$)' "$entry" || { echo "the entry does not start rozunda"; exit 1; }
+grep -qE '^Exec=(.*[ "])?rozunda([ "]|$)' "$entry" ||
+    { echo "the entry does not start rozunda"; exit 1; }
 echo "the desktop entry is valid"

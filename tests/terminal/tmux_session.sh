@@ -32,7 +32,8 @@ tmux_start() {
     tmux_socket=$folder/socket
     guard_on_exit tmux -S "$tmux_socket" kill-server
     guard_on_exit rm -rf "$folder"
-    tmux_run new-session -d -x 120 -y 40 -s test "env -i PATH=$PATH LC_ALL=C.UTF-8 TERM=xterm-256color HOME=$HOME bash --norc --noprofile"
+    tmux_run new-session -d -x 120 -y 40 -s test \
+        "env -i PATH=$PATH LC_ALL=C.UTF-8 TERM=xterm-256color HOME=$HOME bash --norc --noprofile"
     tmux_run set-option -t test remain-on-exit on >/dev/null
     tmux_wait_reading bash
 }

@@ -25,7 +25,8 @@ start_game() {
 exit_status_shown() { tmux_screen | grep -qx "exit status $1"; }
 
 tmux_start
-tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' TMPDIR='$TMPDIR' \
+tmux_type "cd '$(dirname "$exe")' && export WINEDEBUG=-all WINEPREFIX='$WINEPREFIX' \
+TMPDIR='$TMPDIR' \
 WINEDLLOVERRIDES=mscoree,mshtml="
 
 echo "wine rozunda.exe: the screens, a line of Japanese, the battle, the end screen held"

@@ -28,7 +28,10 @@ msiexec() {
 # The Uninstall entries named Rozunda, as "DisplayVersion Publisher", one a line.
 entries() {
     "$wine" reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | awk '
-        /^HKEY/ { if (name == "Rozunda") print version " " publisher; name = ""; version = ""; publisher = "" }
+        /^HKEY/ {
+            if (name == "Rozunda") print version " " publisher
+            name = ""; version = ""; publisher = ""
+        }
         $1 == "DisplayName" { name = $3 }
         $1 == "DisplayVersion" { version = $3 }
         $1 == "Publisher" { $1 = ""; $2 = ""; sub(/^ +/, ""); publisher = $0 }
@@ -118,7 +121,8 @@ chosen_windows='C:\ゲーム フォルダ\ロズンダ\'
 chosen=$WINEPREFIX/drive_c/ゲーム\ フォルダ/ロズンダ
 msiexec /i first.msi "INSTALLDIR=$chosen_windows" /qn ||
     { cat "$work/msiexec.log"; echo "msiexec /i with INSTALLDIR failed"; exit 1; }
-[[ -f $chosen/rozunda.exe ]] || { echo "not installed in the chosen folder $chosen_windows"; exit 1; }
+[[ -f $chosen/rozunda.exe ]] ||
+    { echo "not installed in the chosen folder $chosen_windows"; exit 1; }
 [[ ! -e $installed ]] || { echo "installed in Program Files instead of $chosen_windows"; exit 1; }
 expect_game_plays "$(installed_game "${chosen_windows}rozunda.exe")" "$expected_texts"
 msiexec /i next.msi /qn ||

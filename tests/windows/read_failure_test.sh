@@ -17,12 +17,14 @@ plays() {
 }
 
 plays "$work"
-((status == 1)) || { echo "with a folder as input the game ended with status $status, not 1"; exit 1; }
+((status == 1)) ||
+    { echo "with a folder as input the game ended with status $status, not 1"; exit 1; }
 [[ $said =~ ^"rozunda: the input could not be read: ".+" (error "[0-9]+")"$ ]] ||
     { echo "with a folder as input the game said: $said"; exit 1; }
 echo "a folder as input: status 1, and: $said"
 
 plays /dev/null
-((status == 1)) || { echo "at the end of its input the game ended with status $status, not 1"; exit 1; }
+((status == 1)) ||
+    { echo "at the end of its input the game ended with status $status, not 1"; exit 1; }
 [[ -z $said ]] || { echo "at the end of its input the game said: $said"; exit 1; }
 echo "the end of input: status 1, in silence"
