@@ -30,5 +30,5 @@ $(awk -F, '
     }' <<<"$csv")"
 echo "$table"
 if [[ -n $figures ]]; then
-    bash "$here/figures_file.sh" "The game's screens in memory" "$command" <<<"$table"
+    bash "$here/figures_file.sh" "$figures" "The game's screens in memory" "$command" <<<"$table"
 fi

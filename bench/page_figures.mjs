@@ -473,5 +473,5 @@ await runInBrowsers({...options, firefox: undefined}, async (browser, origin) =>
         }
     }, dirname(resolve(options.site)));
     if (record.errors.length > 0) throw new Error(`script errors: ${record.errors.join("; ")}`);
+    writeTables();
 });
-writeTables();

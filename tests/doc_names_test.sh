@@ -9,9 +9,10 @@
 # - a test or target name written alone (snake_case) is a registered test or a word of the build's
 #   CMake files, a `ctest -R` pattern matches a registered test, and a ROZUNDA_ setting is read by
 #   the build or a script;
-# and no figure is typed into the prose: a time, size or rate outside code stands only in the
-# figures' files of docs/figures/, each of which says when, on what and by what command it was
-# measured, or is a promise listed in doc_promises.txt, whose file holds it as the list says.
+# no line of the guide is over 400 characters, a wall; and no figure is typed into the prose: a
+# time, size or rate outside code stands only in the figures' files of docs/figures/, each of
+# which says when, on what and by what command it was measured, or is a promise listed in
+# doc_promises.txt, whose file holds it as the list says.
 # Usage: doc_names_test.sh SOURCE_DIR BUILD_DIR CMAKE CTEST CPACK
 set -euo pipefail
 source_dir=$1 build_dir=$2 cmake=$3 ctest=$4 cpack=$5
@@ -165,6 +166,12 @@ for document in "${documents[@]}"; do
         done < <(sed -e 's/&&/\n/g' -e 's/||/\n/g' -e 's/;/\n/g' -e 's/ | /\n/g' <<<"$text")
     done < <(code_of "$document")
 
+    # The guide is read in one sitting: no paragraph of it is a wall.
+    if [[ $document == docs/maintainers.md ]]; then
+        while IFS=: read -r line _; do
+            fail "$document:$line" "a line over 400 characters: a wall"
+        done < <(LC_ALL=C.UTF-8 grep -nE '^.{401,}' "$document" || true)
+    fi
     if [[ $document == docs/figures/* ]]; then
         grep -qE '^Measured on [0-9]{4}-[0-9]{2}-[0-9]{2}, on .* with [0-9]+ cores' "$document" ||
             fail "$document" "says not when and on what machine its figures were measured"

@@ -14,8 +14,8 @@ import {createScreenStream} from "./screen_stream.js";
 import {createEnterCounter} from "./typed_text.js";
 
 // First, before anything that needs the page's elements: a page that came cut short lacks them,
-// and its worker, which fetches the whole page past the HTTP cache, serves it whole at the next
-// load.
+// and its worker, registered once the page has loaded, fetches the whole page past the HTTP cache
+// and serves it whole at the next load.
 keepForOffline();
 
 (() => {
