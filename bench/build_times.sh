@@ -34,20 +34,24 @@ commands=(
 )
 table="| command (with CTEST_PARALLEL_LEVEL=$jobs) | from a fresh clone |
 |---|---|"
+# A command that fails is timed all the same, and its row says so.
+status=0
 for build in "${commands[@]}"; do
     rm -rf build cmake-build-sanitize
     start=$(date +%s%N)
+    failed=""
     if ! env -u CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL="$jobs" bash -c "$build" \
         > "$work/log" 2>&1; then
-        echo "failed: $build" >&2
+        failed=" (it failed)"
+        status=1
         tail -n 20 "$work/log" >&2
-        exit 1
     fi
     tenths=$((($(date +%s%N) - start) / 100000000))
-    table+=$'\n'"| \`$build\` | $((tenths / 10)).$((tenths % 10)) s |"
-    echo "$build: $((tenths / 10)).$((tenths % 10)) s" >&2
+    table+=$'\n'"| \`$build\` | $((tenths / 10)).$((tenths % 10)) s$failed |"
+    echo "$build: $((tenths / 10)).$((tenths % 10)) s$failed" >&2
 done
 echo "$table"
 if [[ -n $figures ]]; then
     bash "$here/figures_file.sh" "$figures" "How long the builds take" "$command" <<<"$table"
 fi
+exit "$status"
