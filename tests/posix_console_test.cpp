@@ -311,16 +311,6 @@ TEST_F(PosixConsoleTest, AWaitForTheOutputWaitsOnTheOutputToWrite) {
     EXPECT_EQ(waits.events, POLLOUT);
 }
 
-TEST_F(PosixConsoleTest, TheWordNothingWasWrittenIsSaidWhereAWriteTookNoByte) {
-    armWrites(STDOUT_FILENO, 0);
-    armWrites(STDERR_FILENO);
-    Console console = openedConsole();
-    showText(console, "\n");
-    closeSystemConsole(console);
-    EXPECT_EQ(writes[2].taken,
-              "rozunda: the output could not be written: no byte could be written\n");
-}
-
 // Standard error is written whole through interruptions and short writes, and given up on at
 // its first failure.
 TEST_F(PosixConsoleTest, AMessageOnStandardErrorIsWrittenWholeOrGivenUp) {
@@ -344,16 +334,13 @@ TEST_F(PosixConsoleTest, AMessageOnStandardErrorIsWrittenWholeOrGivenUp) {
     EXPECT_EQ(writes[2].calls, 2) << "a standard error that takes nothing is tried again";
 }
 
-// A console opened anew says no failure of an earlier one.
+// A console opened anew says no failure of an earlier one: a write that takes no byte says so,
+// whatever write failed before, and an input that ends says nothing, whatever read failed before.
 TEST_F(PosixConsoleTest, AConsoleOpenedAnewHasFailedInNothing) {
     armWrites(STDOUT_FILENO, SIZE_MAX, EPIPE);
-    armWrites(STDERR_FILENO);
-    armInput("", true);
-    input.error = EIO;
-    Console failed = openedConsole();
-    showText(failed, "\n");
-    flushOutput(failed);
-    waitForEnter(failed);
+    Console brokenPipe = openedConsole();
+    showText(brokenPipe, "\n");
+    flushOutput(brokenPipe);
     armWrites(STDOUT_FILENO, 0);
     armWrites(STDERR_FILENO);
     Console wroteNothing = openedConsole();
@@ -362,9 +349,12 @@ TEST_F(PosixConsoleTest, AConsoleOpenedAnewHasFailedInNothing) {
     EXPECT_EQ(writes[2].taken,
               "rozunda: the output could not be written: no byte could be written\n");
 
+    armWrites(STDOUT_FILENO);
+    armInput("", true);
+    input.error = EIO;
     Console failedToRead = openedConsole();
     waitForEnter(failedToRead);
-    armWrites(STDOUT_FILENO);
+    ASSERT_TRUE(inputEnded(failedToRead));
     armWrites(STDERR_FILENO);
     armInput("", true);
     Console ended = openedConsole();

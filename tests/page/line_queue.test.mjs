@@ -9,6 +9,7 @@ import {runInNewContext} from "node:vm";
 import {createLineQueue} from "../../web/line_queue.js";
 import {createScreenStream} from "../../web/screen_stream.js";
 import {createEnterCounter, pasteLines} from "../../web/typed_text.js";
+import {numbers} from "./seeded_numbers.mjs";
 const decoder = new TextDecoder();
 
 // What the game's next read gives, as text; null while it still waits.
@@ -259,17 +260,6 @@ for (const {name, signals, counted} of enterSignals) {
         }
         assert.equal(count, counted);
     });
-}
-
-// A generator of the same numbers on every run, so that a failing case comes back as it failed.
-function numbers(seed) {
-    let state = seed;
-    return (below) => {
-        state = (state + 0x6d2b79f5) | 0;
-        let mixed = Math.imul(state ^ (state >>> 15), 1 | state);
-        mixed = (mixed + Math.imul(mixed ^ (mixed >>> 7), 61 | mixed)) ^ mixed;
-        return ((mixed ^ (mixed >>> 14)) >>> 0) % below;
-    };
 }
 
 test("lines handed over and read in any order give the game every byte once, and the screen " +

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import {test} from "node:test";
 
 import {createScreenStream} from "../../web/screen_stream.js";
+import {numbers} from "./seeded_numbers.mjs";
 
 const clear = "\f";
 const encoder = new TextEncoder();
@@ -166,17 +167,6 @@ for (const {name, ahead = "", steps, screen, frames} of cases) {
             if (frames !== undefined) assert.equal(drawn.frames.length, frames);
         }
     });
-}
-
-// A generator of the same numbers on every run, so that a failing case comes back as it failed.
-function numbers(seed) {
-    let state = seed;
-    return (below) => {
-        state = (state + 0x6d2b79f5) | 0;
-        let mixed = Math.imul(state ^ (state >>> 15), 1 | state);
-        mixed = (mixed + Math.imul(mixed ^ (mixed >>> 7), 61 | mixed)) ^ mixed;
-        return ((mixed ^ (mixed >>> 14)) >>> 0) % below;
-    };
 }
 
 // The screen a terminal of `maxLines` lines and `maxLength` characters keeps of `text` (pairs of a
