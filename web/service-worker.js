@@ -61,13 +61,20 @@ const served = (file, body, policies = []) => new Response(body,
 
 const keyOf = (file) => new URL(file, scope).href;
 
-// The host's answer for `address`, as `cacheMode` asks it, if it is a success from the site
-// itself (a redirect followed within the site counts, one to elsewhere does not; a 206 that holds
-// the whole file counts too, as the digest shows), with its bytes; else null.
+// The files kept on demand, by the address the browser asks for each at.
+const onDemandAt = new Map([...onDemand].map((file) => [keyOf(file), file]));
+
+// Whether the host's answer is a success from the site itself: a redirect followed within the
+// site counts, one to elsewhere does not; a 206 that holds the whole file counts too, as the
+// digest shows.
+const fromTheSite = (answer) => answer.ok && answer.type === "basic";
+
+// The host's answer for `address`, as `cacheMode` asks it, if it is from the site itself, with
+// its bytes; else null.
 async function hostAnswer(address, cacheMode) {
     try {
         const answer = await fetch(new Request(address, {cache: cacheMode}));
-        if (!answer.ok || answer.type !== "basic") return null;
+        if (!fromTheSite(answer)) return null;
         return {answer, body: await answer.arrayBuffer()};
     } catch {
         return null;
@@ -218,8 +225,7 @@ self.addEventListener("message", (event) => {
 // build's bytes.
 async function keptOnDemand(file, request) {
     const answer = await fetch(request);
-    const got = answer.ok && answer.type === "basic"
-        ? {answer, body: await answer.clone().arrayBuffer()} : null;
+    const got = fromTheSite(answer) ? {answer, body: await answer.clone().arrayBuffer()} : null;
     const kept = await keptFrom(file, got);
     if (kept !== null) {
         await caches.open(cacheName).then((cache) => cache.put(keyOf(file), kept))
@@ -236,7 +242,7 @@ self.addEventListener("fetch", (event) => {
     const address = event.request.url.split(/[?#]/)[0];
     const isPage = pageAddresses.includes(address);
     const key = isPage ? keyOf(pageFile) : address;
-    const file = [...onDemand].find((name) => keyOf(name) === address);
+    const file = onDemandAt.get(address);
     // Matched without opening the cache, which would make it anew once a host retired the game.
     event.respondWith(caches.match(key, {cacheName, ignoreSearch: true, ignoreVary: true})
         .then((kept) => kept ?? (file === undefined ? fetch(event.request)
